@@ -1,0 +1,139 @@
+// The screen state machine: the frame of each GameState, pointer moves, clicks and typed keys
+// routed by it, and the hand-over from the car selection to the race.
+#include "screens/button_navigation.h"
+#include "screens/car_selection.h"
+#include "screens/help_screen.h"
+#include "screens/main_menu.h"
+#include "screens/options_screen.h"
+#include "screens/text_field.h"
+#include "shell/form.h"
+
+namespace trakvolt {
+namespace {
+
+constexpr unsigned char kEnter = 13, kEscape = 27;
+constexpr int kPreviousPage = 7, kNextPage = 8;
+constexpr int kScreenModeButton = 7, kMusicButton = 8, kSoundButton = 9, kCountryButton = 10;
+constexpr int kFirstCar = 7, kLastCar = 10;
+
+}  // namespace
+
+void TMForm::ScreenFrame(int lag_count) {
+  switch (GameState) {
+    case state::MainMenu: MainMenuFrame(Screens, lag_count); break;
+    case state::Options: OptionsFrame(Screens, lag_count); break;
+    case state::Help: HelpFrame(Screens, lag_count); break;
+    case state::CarSelection: CarSelectionFrame(Screens, lag_count); break;
+    case state::RaceSetup:
+      BeginFrame(lag_count, true);
+      EndFrame();
+      break;
+    default:
+      break;  // no screen under this code: the last picture stays
+  }
+}
+
+void TMForm::MDisplayMouseMove(int x, int y) {
+  MouseX = x;
+  MouseY = y;
+  FindHoveredButton(Menus, x, y);
+}
+
+void TMForm::MDisplayClick() {
+  TScreenHost& host = Screens;
+  const int h = Menus.HoveredButton;
+  if (h != 0) host.PlayClickSound();
+  switch (GameState) {
+    case state::MainMenu:
+      // Nothing happens until the intro has finished.
+      if (Menus.MenuPhase != menu_phase::Interactive) return;
+      switch (h) {
+        case button::Start: OpenCarSelection(host); break;
+        case button::Options: OpenOptions(host); break;
+        // The high-score table is not in the game yet: its button only clicks.
+        case button::HighScores: break;
+        case button::Help: OpenHelp(host); break;
+        case button::Website: host.OpenDocument("website.url"); break;
+        case button::Exit:
+          TearDownMainMenu(host);
+          SaveAndQuit();
+          break;
+        default: break;
+      }
+      return;
+    case state::Options:
+      if (h == kScreenModeButton) ToggleFullScreen(host);
+      if (h == kMusicButton) ToggleMusic(host);
+      if (h == kSoundButton) ToggleSound(host);
+      if (h == kCountryButton) {
+        if (Menus.CountryEditing)
+          StopCountryEditing(host);
+        else
+          StartCountryEditing(host);
+      }
+      if (h != kCountryButton) StopCountryEditing(host);
+      if (h == button::Options) {
+        CloseOptions(host);
+        BuildMainMenu(host, false, 0);
+      }
+      return;
+    case state::Help:
+      if (h == kPreviousPage) {
+        TurnHelpPage(host, -1);
+      } else if (h == kNextPage) {
+        TurnHelpPage(host, +1);
+      } else if (h != 0) {
+        CloseHelp(host);
+        BuildMainMenu(host, false, 0);
+      }
+      return;
+    case state::CarSelection:
+      if (h == 0) return;
+      CloseCarSelection(host);
+      BuildMainMenu(host, false, 0);
+      if (h >= kFirstCar && h <= kLastCar) {
+        TearDownMainMenu(host);
+        RaceState.SelectedCar = h - 6;
+        StartRace();
+      }
+      return;
+    default:
+      return;  // the race and its set-up only click
+  }
+}
+
+void TMForm::FormKeyPress(unsigned char& key) {
+  TScreenHost& host = Screens;
+  if (GameState == state::Options) {
+    if (key == kEnter) MDisplayClick();
+    if (key == kEscape) {
+      Menus.HoveredButton = button::Options;
+      MDisplayClick();  // closes the screen
+      return;
+    }
+    key = CyrillicCapital(key);
+    if (GameState == state::Options && Menus.HoveredButton == kCountryButton &&
+        Menus.CountryEditing)
+      TypeIntoCountry(host, key);
+  }
+  if (GameState != state::Race && GameState != state::RaceSetup && GameState != state::Options) {
+    if (key == kEscape) {
+      // A screen's own main button, so that the click below closes it.
+      if (GameState == state::HighScores) Menus.HoveredButton = button::HighScores;
+      if (GameState == state::Help) Menus.HoveredButton = button::Help;
+      if (GameState == state::CarSelection) Menus.HoveredButton = button::Start;
+    }
+    // Every other key acts as a click on the highlighted button; Escape does nothing on the
+    // main menu itself.
+    if (!(GameState == state::MainMenu && key == kEscape)) MDisplayClick();
+  }
+}
+
+void TMForm::StartRace() {
+  // Hand-over to the race: the menu is gone and SelectedCar is set. The race set-up state
+  // draws the background every frame, so the window never goes dark while the race is built.
+  GameState = state::RaceSetup;
+  MFrameTimer.SetEnabled(true);
+}
+
+}  // namespace trakvolt

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "archive/archive_stream.h"
-#include "base/png_file.h"
+#include "base/rgb_image.h"
 #include "base/surface.h"
 
 namespace trakvolt {

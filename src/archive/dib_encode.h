@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/png_file.h"
+#include "base/rgb_image.h"
 
 namespace trakvolt {
 

@@ -13,7 +13,7 @@
 #include "archive/named_collection.h"
 #include "base/image.h"
 #include "base/opaque_spans.h"
-#include "base/png_file.h"
+#include "base/rgb_image.h"
 #include "base/surface.h"
 
 namespace trakvolt {

@@ -1,30 +1,14 @@
-// 8-bit RGB(A) pictures: PNG reading and writing, and conversion to RGB565 surfaces.
+// PNG reading and writing of 8-bit pictures and RGB565 surfaces.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/rgb_image.h"
 #include "base/surface.h"
 
 namespace trakvolt {
-
-// An 8-bit picture. Pixels are always stored as RGBA, 4 bytes each, row by row from the top;
-// `has_alpha` says whether the file carried an alpha channel (otherwise alpha is 255).
-struct RgbImage {
-  int width = 0, height = 0;
-  bool has_alpha = false;
-  std::vector<std::uint8_t> rgba;
-
-  std::uint8_t* At(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-  const std::uint8_t* At(int x, int y) const {
-    return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-  }
-};
-
-// Makes a width x height picture filled with one opaque colour.
-RgbImage MakeRgbImage(int width, int height, std::uint8_t r = 0, std::uint8_t g = 0,
-                      std::uint8_t b = 0, bool has_alpha = false);
 
 // Reads any PNG libpng understands, converted to 8-bit RGBA. Raises GameError when the file
 // is missing, unreadable, not a PNG, or larger than 16384 pixels on a side.

@@ -78,6 +78,15 @@ DataHomeInputs ReadDataHomeInputs(const fs::path& data_from_bin, const fs::path&
   return in;
 }
 
+fs::path FindGameDataFile(const fs::path& relative, const DataHomeInputs& in) {
+  for (const fs::path& folder : {in.working_dir, in.data_beside_program, in.configured_data}) {
+    if (folder.empty()) continue;
+    std::error_code ec;
+    if (fs::is_regular_file(folder / relative, ec)) return folder / relative;
+  }
+  return in.working_dir / relative;
+}
+
 DataHome ChooseDataHome(const DataHomeInputs& in) {
   if (HoldsGameData(in.working_dir)) return DataHome{true, in.working_dir, {}};
   fs::path installed;

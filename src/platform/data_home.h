@@ -46,6 +46,12 @@ DataHome ChooseDataHome(const DataHomeInputs& inputs);
 // start so an upgrade or another prefix takes effect. Throws DataHomeError.
 void PrepareDataHome(const DataHome& home);
 
+// The game's data file `relative` (e.g. "Data/Res/Res3.dxg") for a program that reads it
+// without moving into a data home: the working folder's, else the installed one beside the
+// program, else the configured prefix's; the working folder's path when none exists.
+std::filesystem::path FindGameDataFile(const std::filesystem::path& relative,
+                                       const DataHomeInputs& inputs);
+
 // Chooses, prepares and changes into the working folder. Throws DataHomeError.
 DataHome EnterDataHome(const DataHomeInputs& inputs);
 

@@ -22,7 +22,7 @@ struct TRaceWorld {
   TSpriteEngine& Sprites;
   const TImageSource& Images;
   TRandom& Random;
-  const TInputDevice& Input;
+  const InputStates& Input;  // this tick's
   const TFrameTimer& Timer;
   std::function<void(std::string_view)> PlaySound;
   std::function<void(std::string_view)> StopSound;
@@ -31,7 +31,7 @@ struct TRaceWorld {
   int Interval() const { return Timer.Interval(); }
   // n frames per second, as frames per move step.
   double FramesPerStep(double per_second) const { return Interval() / 1000.0 * per_second; }
-  bool IsDown(InputState s) const { return Input.IsOn(s); }
+  bool IsDown(InputState s) const { return Input.test(static_cast<std::size_t>(s)); }
 };
 
 }  // namespace trakvolt

@@ -8,7 +8,10 @@ void TMForm::FormDeactivate() {
   // The frame timer has stopped; without this the music and the engine loop would go on over
   // a frozen picture.
   MSound.SetSuspended(true);
-  if (GameState == state::Race && RaceState.RaceActive) PauseForFocusLoss(RaceHost);
+  if (GameState == state::Race && RaceState.RaceActive) {
+    PauseForFocusLoss(RaceHost);
+    Recorder.FocusPause();
+  }
 }
 
 void TMForm::FormActivate() { MSound.SetSuspended(false); }

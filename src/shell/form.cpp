@@ -7,8 +7,10 @@
 #include "base/cp1251.h"
 #include "base/game_error.h"
 #include "persist/reset_copy.h"
+#include "persist/run_files.h"
 #include "persist/save_data.h"
 #include "persist/save_file.h"
+#include "race/race_replay.h"
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"
 #include "shell/error_text.h"
@@ -44,7 +46,7 @@ TMForm::TMForm(platform::Platform& platform, FormSettings settings)
                 MSpriteEngine.Engine(),
                 MImageList3,
                 Random,
-                MInput,
+                MInput.ActiveStates(),
                 MFrameTimer,
                 [this](std::string_view name) { PlaySoundByName(name); },
                 [this](std::string_view name) { StopSoundByName(name); }},
@@ -76,6 +78,7 @@ TMForm::~TMForm() {
 void TMForm::FormCreate() {
   MImageList.LoadArchive(platform::NativePath(files::kMenuImages));
   MImageList3.LoadArchive(platform::NativePath(files::kRaceImages));
+  RaceData = RaceDataDigest(MImageList3);
   MWaveList.LoadArchive(platform::NativePath(files::kSounds));
   MSound.Prepare(MWaveList.Items);
   // A fixed seed replays a run; otherwise every start races differently.
@@ -190,7 +193,20 @@ void TMForm::Dispatch(const platform::Event& e) {
 void TMForm::MFrameTimerTimer(int lag_count) {
   Audio.CheckMusicLoop();
   MInput.Update();
+  // Exactly the ticks that run the race frame, with what it reads.
+  if (GameState == state::Race) Recorder.Tick(MInput.ActiveStates(), CtrlHeld, lag_count);
   ScreenFrame(lag_count);
+}
+
+void TMForm::FinishRunRecord() {
+  LastRunRecord = Recorder.Finish(RaceState.Score, RaceState.Level);
+  // A game that may not write its saves keeps no record files either; a record that cannot be
+  // written is only a record less (the result itself is saved with the table).
+  if (!LastRunRecord || !save_loaded_ || !save_allowed_) return;
+  try {
+    KeepRunRecord(kRunsFolder, *LastRunRecord);
+  } catch (const std::exception&) {
+  }
 }
 
 void TMForm::FormKeyDown(int key, platform::ShiftState shift) {

@@ -26,6 +26,7 @@
 #include "shell/form_race_host.h"
 #include "shell/form_screen_host.h"
 #include "shell/game_audio.h"
+#include "shell/run_recorder.h"
 #include "sprites/scroll_background.h"
 #include "sprites/sprite_engine_component.h"
 
@@ -110,6 +111,9 @@ class TMForm final : public platform::DisplayListener {
   // A GET on a worker thread while this thread keeps taking the window's events.
   std::string FetchWhileWaiting(const std::string& url);
 
+  // The race run has ended: its record is made, kept with the others and held for sending.
+  void FinishRunRecord();
+
   // Shows an error the way the message loop does: the application title as caption.
   void ShowError(const std::string& message_cp1251);
 
@@ -143,6 +147,12 @@ class TMForm final : public platform::DisplayListener {
   TScrollBackground* ScrollBackground = nullptr;
   bool CtrlHeld = false;
   int MouseX = 0, MouseY = 0;
+  // The race run being driven, recorded tick by tick, and the record of the last run that
+  // ended (the one a result being sent belongs to).
+  RunRecorder Recorder;
+  std::optional<RunRecord> LastRunRecord;
+  // What of the race pictures decides a run (RaceDataDigest), taken once they are loaded.
+  std::uint64_t RaceData = 0;
 
   // Sound effects by name and the music of the current screen, as the options allow.
   TGameAudio Audio;

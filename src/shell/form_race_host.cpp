@@ -32,6 +32,7 @@ void TFormRaceHost::DrawRotated(std::string_view image_name, int x, int y, int w
 void TFormRaceHost::OpenNameEntryOrMenu() {
   // A score that enters the table goes to the name entry; any other run returns to the menu,
   // which then shows the table.
+  form_.FinishRunRecord();
   ShowRunResult(form_.Screens);
 }
 

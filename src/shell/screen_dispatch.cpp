@@ -176,9 +176,12 @@ void TMForm::FormKeyPress(unsigned char& key) {
 }
 
 void TMForm::StartRace() {
+  LastRunRecord.reset();
+  Recorder.Begin(Random.SeedValue(), RaceState.SelectedCar, RaceData);
   try {
     trakvolt::StartRace(RaceHost);
   } catch (...) {
+    Recorder.Cancel();
     // A race that cannot be built (a picture missing from the race archive) leaves nothing of
     // itself behind, and the menu comes back so the game still answers; the error is shown
     // once, by the event's handler.

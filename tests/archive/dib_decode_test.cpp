@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/game_error.h"
+#include "base/png_file.h"
 #include "picture_builder.h"
 
 using namespace trakvolt;

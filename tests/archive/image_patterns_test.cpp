@@ -3,6 +3,7 @@
 
 #include "archive/image_list.h"
 #include "base/cp1251.h"
+#include "base/png_file.h"
 
 using namespace trakvolt;
 

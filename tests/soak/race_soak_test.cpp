@@ -1,6 +1,7 @@
 // Whole runs played headless with random input (arrows, fire, pause, quit, yes, no and the
 // window losing the foreground, at random moments): after every run no error box, no race
-// sprite and no used slot remain, and the memory stays level. TRAKVOLT_SOAK_SECONDS sets how
+// sprite and no used slot remain, the run's record replays to its result, and the memory stays
+// level. TRAKVOLT_SOAK_SECONDS sets how
 // long it plays (default 60).
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "../shell/game_folder.h"
 #include "platform/headless/headless_platform.h"
+#include "race/race_replay.h"
 #include "race/race_state.h"
 #include "shell/form.h"
 
@@ -86,6 +88,16 @@ class Soak {
     // Only the new menu and the background are left in the tree.
     EXPECT_EQ(form_.MSpriteEngine.Engine().Count(), menu_sprites);
     EXPECT_EQ(form_.GameState, state::MainMenu);
+  }
+
+  // The run's record replays, without the game around it, to the result the game gave.
+  void CheckTheRecordVerifies() {
+    ASSERT_TRUE(form_.LastRunRecord.has_value());
+    const RunRecord& record = *form_.LastRunRecord;
+    EXPECT_EQ(record.score, form_.RaceState.Score);
+    const ReplayOutcome outcome = VerifyRun(record, form_.MImageList3);
+    EXPECT_TRUE(outcome.Verified()) << OutcomeLine(outcome);
+    EXPECT_EQ(outcome.ticks, static_cast<int>(record.ticks.size()));
   }
 
   int MenuSprites() {
@@ -164,6 +176,7 @@ TEST(RaceSoak, WholeRunsWithRandomInputLeaveNothingBehind) {
     ++runs;
     SCOPED_TRACE("run " + std::to_string(runs));
     soak.CheckNothingOfTheRaceRemains(menu_sprites);
+    soak.CheckTheRecordVerifies();
     if (::testing::Test::HasFailure()) break;
 #ifndef TRAKVOLT_SOAK_SANITIZED
     // The sanitizer build keeps freed memory in quarantine; it checks leaks itself instead.

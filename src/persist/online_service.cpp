@@ -44,9 +44,26 @@ std::string OnlineTableUrl(const std::string& server) {
 }
 std::string WebsiteUrl(const std::string& server) { return "http://" + server + "/"; }
 
+std::string RunUploadUrl(const std::string& server, const std::string& token) {
+  // The token is whatever the server answered: every byte but the unreserved ones is escaped.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string query;
+  for (unsigned char c : token) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      query += static_cast<char>(c);
+    } else {
+      query += '%';
+      query += kHex[c >> 4];
+      query += kHex[c & 15];
+    }
+  }
+  return "http://" + server + "/api/runs?token=" + query;
+}
+
 SendOutcome SendResults(const FetchUrl& fetch, const std::string& server,
                         const std::string& player_name, std::int32_t score,
-                        const std::string& country) {
+                        const std::string& country, const RunUpload& upload) {
   const std::string answer = FetchOrEmpty(fetch, AvailabilityUrl(server));
   if (!answer.starts_with("OK")) return SendOutcome::NoConnection;
   ScoreSubmission s;
@@ -65,7 +82,15 @@ SendOutcome SendResults(const FetchUrl& fetch, const std::string& server,
   } catch (const std::exception&) {
     return SendOutcome::SubmitFailed;
   }
-  return reply.starts_with("OK") ? SendOutcome::Sent : SendOutcome::Refused;
+  if (!reply.starts_with("OK")) return SendOutcome::Refused;
+  if (upload.post && !upload.record.empty()) {
+    try {
+      upload.post(RunUploadUrl(server, s.p), upload.record);
+    } catch (const std::exception&) {
+      // a server that does not check runs, or one out of reach now: the result stands
+    }
+  }
+  return SendOutcome::Sent;
 }
 
 }  // namespace trakvolt

@@ -17,6 +17,8 @@ std::string SubmissionUrl(const std::string& server, const std::string& encoded_
 std::string OnlineTableUrl(const std::string& server);
 // The game's own page, the one the "website.url" shortcut beside the game opens.
 std::string WebsiteUrl(const std::string& server);
+// Where a stored result's run record goes, with the token of the check that stored it.
+std::string RunUploadUrl(const std::string& server, const std::string& token);
 
 // The messages the player sees (UTF-8): for a check that failed, and for a result the server
 // answered without storing it.
@@ -26,6 +28,14 @@ inline constexpr const char* kNotStoredText = "Сервер не принял р
 // A GET returning the answer's body; every failure is thrown, an error status as
 // platform::HttpStatusError.
 using FetchUrl = std::function<std::string(const std::string& url)>;
+// A POST of binary bytes, returning the answer's body; failures thrown as by FetchUrl.
+using PostBytes = std::function<std::string(const std::string& url, const std::string& body)>;
+
+// The run record of the result being sent, and how to post it.
+struct RunUpload {
+  PostBytes post;
+  std::string record;  // the record file's bytes; nothing is posted when empty
+};
 
 enum class SendOutcome {
   NoConnection,  // the check failed or its answer was not "OK...": nothing was sent
@@ -37,9 +47,11 @@ enum class SendOutcome {
 // Asks the server whether it is there, takes P from its answer and sends the result. An
 // answer that does not begin with "OK", or whose P is longer than 64 bytes, counts as no
 // connection. The score server answers "OK" only once the result is stored, so any other
-// answer to the submission is a refusal. Fetch errors are caught here.
+// answer to the submission is a refusal. Fetch errors are caught here. Once the result is
+// stored, the run's record follows it with the same token, for the server to check; how that
+// goes changes nothing for the player (the result is stored either way).
 SendOutcome SendResults(const FetchUrl& fetch, const std::string& server,
                         const std::string& player_name, std::int32_t score,
-                        const std::string& country);
+                        const std::string& country, const RunUpload& upload = {});
 
 }  // namespace trakvolt

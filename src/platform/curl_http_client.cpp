@@ -1,4 +1,4 @@
-// GET over libcurl with the game's headers, in-memory cookies, time-outs and a size limit.
+// GET and POST over libcurl with the game's headers, in-memory cookies, time-outs and a size limit.
 #include "platform/curl_http_client.h"
 
 #include <curl/curl.h>
@@ -62,11 +62,42 @@ CurlHttpClient::~CurlHttpClient() = default;
 std::string CurlHttpClient::Get(const std::string& url) {
   CURL* c = handle_->curl;
   if (c == nullptr) throw GameError("The HTTP client could not be started");
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, handle_->headers);
+  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  return Perform(url);
+}
+
+std::string CurlHttpClient::Post(const std::string& url, const std::string& content_type,
+                                 const std::string& body) {
+  CURL* c = handle_->curl;
+  if (c == nullptr) throw GameError("The HTTP client could not be started");
+  curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
+  headers = curl_slist_append(headers, ("Content-Type: " + content_type).c_str());
+  headers = curl_slist_append(headers, "Expect:");  // the body goes at once, no 100-continue
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(c, CURLOPT_POST, 1L);
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  try {
+    std::string answer = Perform(url);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, handle_->headers);
+    curl_slist_free_all(headers);
+    return answer;
+  } catch (...) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, handle_->headers);
+    curl_slist_free_all(headers);
+    throw;
+  }
+}
+
+std::string CurlHttpClient::Perform(const std::string& url) {
+  CURL* c = handle_->curl;
   Answer answer;
   answer.limit = limits_.max_answer_bytes;
   char error[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   const CURLcode code = curl_easy_perform(c);

@@ -24,8 +24,12 @@ class CurlHttpClient final : public HttpClient {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   std::string Get(const std::string& url) override;
+  std::string Post(const std::string& url, const std::string& content_type,
+                   const std::string& body) override;
 
  private:
+  // The request set up on the handle, with the answer's checks.
+  std::string Perform(const std::string& url);
   struct Handle;
   HttpLimits limits_;
   // One handle for the whole run, so cookies the server sets are sent back next time.

@@ -158,6 +158,9 @@ class HttpClient {
   // raises GameError; an error status raises HttpStatusError, since the server was reached
   // and answered.
   virtual std::string Get(const std::string& url) = 0;
+  // The same for a POST of `body` as `content_type`, with the same waits and limits.
+  virtual std::string Post(const std::string& url, const std::string& content_type,
+                           const std::string& body) = 0;
 };
 
 // The server answered with an error status (4xx, 5xx).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -110,6 +111,9 @@ class TMForm final : public platform::DisplayListener {
   void SaveScores();
   // A GET on a worker thread while this thread keeps taking the window's events.
   std::string FetchWhileWaiting(const std::string& url);
+  // Any request on the client, the same way.
+  std::string RequestWhileWaiting(
+      const std::function<std::string(platform::HttpClient&)>& request_on);
 
   // The race run has ended: its record is made, kept with the others and held for sending.
   void FinishRunRecord();

@@ -13,11 +13,16 @@
 namespace trakvolt {
 
 std::string TMForm::FetchWhileWaiting(const std::string& url) {
+  return RequestWhileWaiting([url](platform::HttpClient& http) { return http.Get(url); });
+}
+
+std::string TMForm::RequestWhileWaiting(
+    const std::function<std::string(platform::HttpClient&)>& request_on) {
   // The window was closed during the check: no further wait before the game ends.
   if (terminated_) throw GameError("The game is closing");
   platform::HttpClient& http = platform_.GetHttp();
   // The worker touches nothing but the client; the game's records stay on this thread.
-  auto request = std::async(std::launch::async, [&http, url] { return http.Get(url); });
+  auto request = std::async(std::launch::async, [&http, &request_on] { return request_on(http); });
   auto& events = platform_.GetEvents();
   platform::Event e;
   bool done = false;
@@ -38,9 +43,20 @@ void TMForm::DispatchWhileWaiting(const platform::Event& e) {
 }
 
 void TMForm::SendResults() {
+  RunUpload upload;
+  // The record goes with the result it made (a record of another score is not this result's).
+  if (LastRunRecord && LastRunRecord->score == RaceState.Score) {
+    const std::vector<std::uint8_t> bytes = EncodeRunRecord(*LastRunRecord);
+    upload.record.assign(bytes.begin(), bytes.end());
+    upload.post = [this](const std::string& url, const std::string& body) {
+      return RequestWhileWaiting([&url, &body](platform::HttpClient& http) {
+        return http.Post(url, "application/octet-stream", body);
+      });
+    };
+  }
   const SendOutcome outcome = trakvolt::SendResults(
       [this](const std::string& url) { return FetchWhileWaiting(url); }, settings_.score_server,
-      PlayerName, RaceState.Score, GameOptions.Country);
+      PlayerName, RaceState.Score, GameOptions.Country, upload);
   // A submission that got no whole answer stays silent: whether it was stored is not known.
   const char* message = outcome == SendOutcome::NoConnection ? kNoConnectionText
                         : outcome == SendOutcome::Refused    ? kNotStoredText

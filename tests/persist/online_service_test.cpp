@@ -119,3 +119,57 @@ TEST(OnlineService, FailedSubmissionIsReportedButNotAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record's upload as the game makes it: the URLs and bodies posted.
+struct Uploads {
+  std::vector<std::pair<std::string, std::string>> posted;
+  bool fails = false;
+  RunUpload For(std::string record) {
+    return {[this](const std::string& url, const std::string& body) -> std::string {
+              posted.emplace_back(url, body);
+              if (fails) throw std::runtime_error("no connection");
+              return "OK";
+            },
+            std::move(record)};
+  }
+};
+
+TEST(OnlineService, AStoredResultsRecordFollowsWithItsToken) {
+  // P may hold anything the server said: it goes escaped.
+  FakeServer server{"OK|1|2|3|a b/&=\xE9|5"};
+  Uploads uploads;
+  EXPECT_EQ(SendResults(server.Fetch(), "srv:1", "A", 77, "", uploads.For(std::string("REC\0", 4))),
+            SendOutcome::Sent);
+  ASSERT_EQ(uploads.posted.size(), 1u);
+  EXPECT_EQ(uploads.posted[0].first, "http://srv:1/api/runs?token=a%20b%2F%26%3D%E9");
+  EXPECT_EQ(uploads.posted[0].second, std::string("REC\0", 4));
+  EXPECT_EQ(server.Sent().p, "a b/&=\xE9");
+
+  // A failed upload changes nothing for the player.
+  FakeServer again{"OK|1|2|3|4|5"};
+  uploads.fails = true;
+  EXPECT_EQ(SendResults(again.Fetch(), "srv:1", "A", 77, "", uploads.For("REC")),
+            SendOutcome::Sent);
+  EXPECT_EQ(uploads.posted.size(), 2u);
+}
+
+TEST(OnlineService, NoRecordGoesWithoutAStoredResult) {
+  Uploads uploads;
+  FakeServer down{"", true};
+  EXPECT_EQ(SendResults(down.Fetch(), "srv:1", "A", 1, "", uploads.For("R")),
+            SendOutcome::NoConnection);
+  FakeServer refusing{"OK|1|2|3|4|5"};
+  refusing.submit_answer = "unknown token";
+  EXPECT_EQ(SendResults(refusing.Fetch(), "srv:1", "A", 1, "", uploads.For("R")),
+            SendOutcome::Refused);
+  FakeServer cut{"OK|1|2|3|4|5", false, true};
+  EXPECT_EQ(SendResults(cut.Fetch(), "srv:1", "A", 1, "", uploads.For("R")),
+            SendOutcome::SubmitFailed);
+  FakeServer fine{"OK|1|2|3|4|5"};
+  EXPECT_EQ(SendResults(fine.Fetch(), "srv:1", "A", 1, "", uploads.For("")), SendOutcome::Sent);
+  EXPECT_TRUE(uploads.posted.empty());
+}
+
+}  // namespace

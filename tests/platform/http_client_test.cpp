@@ -30,6 +30,23 @@ TEST(HttpClient, GetsTheBodyWithTheGamesHeaders) {
   EXPECT_EQ(requests[0].Header("User-Agent"), "Mozilla/3.0 (compatible; Trakvolt)");
 }
 
+TEST(HttpClient, PostsBinaryBytesAndGoesBackToGets) {
+  LoopbackServer server([](const auto& r) { return Body(r.target == "/up" ? "OK" : "got"); });
+  CurlHttpClient http;
+  const std::string bytes("TV\0\x1a\xff\r\n", 7);
+  EXPECT_EQ(http.Post(server.Url("/up"), "application/octet-stream", bytes), "OK");
+  EXPECT_EQ(http.Get(server.Url("/after")), "got");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_TRUE(requests[0].head.starts_with("POST /up HTTP/1.1\r\n")) << requests[0].head;
+  EXPECT_EQ(requests[0].Header("Content-Type"), "application/octet-stream");
+  EXPECT_EQ(requests[0].body, bytes);
+  // The GET after it is a plain GET with the game's headers again.
+  EXPECT_TRUE(requests[1].head.starts_with("GET /after HTTP/1.1\r\n")) << requests[1].head;
+  EXPECT_EQ(requests[1].Header("Content-Type"), "text/html");
+  EXPECT_EQ(requests[1].body, "");
+}
+
 TEST(HttpClient, KeepsCookiesBetweenRequests) {
   LoopbackServer server([](const auto&) {
     auto r = Body("x");

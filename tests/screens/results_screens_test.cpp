@@ -8,6 +8,7 @@
 
 #include "persist/high_score_file.h"
 #include "persist/online_service.h"
+#include "persist/run_record.h"
 #include "persist/save_data.h"
 #include "persist/save_file.h"
 #include "persist/score_payload.h"
@@ -514,6 +515,29 @@ TEST_F(Sending, OkSendsTheResultThatDecodesToThePayload) {
       "type=0|name=\xC8\xC2\xC0\xCD|score=1500|key=T|p=4|add=\xD0\xCE\xD1\xD1\xC8\xDF|z=0000");
   EXPECT_EQ(form->GameState, state::MainMenu);
   EXPECT_EQ(form->Menus.HoveredButton, button::HighScores);
+}
+
+TEST_F(Sending, AStoredResultIsFollowedByItsRunsRecordOnly) {
+  for (const bool same_score : {true, false}) {
+    SCOPED_TRACE(same_score ? "the run's own record" : "a record of another score");
+    ToTheQuestion("A");
+    RunRecord record;
+    record.score = same_score ? 1500 : 1400;
+    record.ticks.resize(3);
+    form->LastRunRecord = record;
+    const std::size_t before = server.Requests().size();
+    Push(K::KeyPress, 0, kEnter);
+    Tick();
+    EXPECT_TRUE(machine.desktop.Boxes().empty());
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), before + (same_score ? 3 : 2));
+    if (!same_score) continue;
+    const auto& upload = requests.back();
+    EXPECT_EQ(upload.target, "/api/runs?token=4");
+    EXPECT_TRUE(upload.head.starts_with("POST ")) << upload.head;
+    const std::vector<std::uint8_t> bytes = EncodeRunRecord(record);
+    EXPECT_EQ(upload.body, std::string(bytes.begin(), bytes.end()));
+  }
 }
 
 TEST_F(Sending, ASubmissionTheServerAnsweredWithoutStoringItSaysSo) {

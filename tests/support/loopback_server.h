@@ -23,6 +23,7 @@ class LoopbackServer {
   struct Request {
     std::string target;  // path and query of the request line
     std::string head;    // the request line and headers as received
+    std::string body;    // what followed the head, as its Content-Length said
     // The value of a header (case as sent), or empty.
     std::string Header(const std::string& name) const {
       const std::string key = "\r\n" + name + ": ";
@@ -97,10 +98,25 @@ class LoopbackServer {
       head.append(buf, static_cast<std::size_t>(n));
     }
     Request r;
-    r.head = head.substr(0, head.find("\r\n\r\n") + 2);
+    const std::size_t head_end = head.find("\r\n\r\n");
+    r.head = head.substr(0, head_end + 2);
     const auto sp1 = head.find(' '), sp2 = head.find(' ', sp1 + 1);
     if (sp1 != std::string::npos && sp2 != std::string::npos)
       r.target = head.substr(sp1 + 1, sp2 - sp1 - 1);
+    // A body as long as its Content-Length says (a POST), up to what the head's limit allows.
+    if (head_end != std::string::npos) {
+      r.body = head.substr(head_end + 4);
+      const std::string length = r.Header("Content-Length");
+      const std::size_t want = length.empty() ? 0 : std::stoul(length);
+      while (r.body.size() < want && want <= 65536 && std::chrono::steady_clock::now() < deadline &&
+             !stop_) {
+        if (!Readable(fd, 50)) continue;
+        char buf[4096];
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        r.body.append(buf, static_cast<std::size_t>(n));
+      }
+    }
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(r);

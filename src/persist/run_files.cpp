@@ -16,14 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "run-000042.run": the number, or none for any other name.
+// "run-000042.run" (six digits at least, nine at most): the number, or none for any other name.
 std::optional<std::uint32_t> RunNumber(const std::string& name) {
   constexpr std::string_view kPrefix = "run-", kSuffix = ".run";
-  if (name.size() != kPrefix.size() + 6 + kSuffix.size() || !name.starts_with(kPrefix) ||
-      !name.ends_with(kSuffix))
-    return std::nullopt;
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return std::nullopt;
+  const std::size_t digits = name.size() - kPrefix.size() - kSuffix.size();
+  if (digits < 6 || digits > 9) return std::nullopt;
   std::uint32_t n = 0;
-  for (std::size_t i = kPrefix.size(); i < kPrefix.size() + 6; ++i) {
+  for (std::size_t i = kPrefix.size(); i < kPrefix.size() + digits; ++i) {
     if (name[i] < '0' || name[i] > '9') return std::nullopt;
     n = n * 10 + static_cast<std::uint32_t>(name[i] - '0');
   }
@@ -32,7 +32,7 @@ std::optional<std::uint32_t> RunNumber(const std::string& name) {
 
 std::string RunName(std::uint32_t number) {
   char name[32];
-  std::snprintf(name, sizeof name, "run-%06u.run", number % 1000000);
+  std::snprintf(name, sizeof name, "run-%06u.run", number);
   return name;
 }
 
@@ -89,7 +89,9 @@ std::string KeepRunRecord(const std::string& folder, const RunRecord& record) {
   if (ec) throw GameError(IoErrorMessage(ec.value()) + ": " + native);
   const std::vector<std::uint8_t> bytes = EncodeRunRecord(record);
   if (bytes.size() > kMaxRunRecordBytes) throw GameError("The run is too long to keep");
-  const std::string path = SaveFilePath(folder, RunName(LastNumber(native) + 1));
+  const std::uint32_t last = LastNumber(native);
+  if (last >= 999'999'999u) throw GameError("The runs folder is full");
+  const std::string path = SaveFilePath(folder, RunName(last + 1));
   PendingFile file(path,
                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   file.Commit();

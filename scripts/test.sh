@@ -2,9 +2,12 @@
 # Installs what is missing, checks the C++ formatting, builds everything and runs every test:
 #  1. the normal build (game, tools, generated Data/) and all its tests, the SDL window included,
 #     the game installed into a temporary prefix and the Debian package with its checks;
-#  2. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer running the same tests;
-#  3. the archive reader, save-file and score payload fuzzers, each for a short, bounded time on
-#     its seed corpus.
+#  2. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer running the same tests,
+#     compiled for x86-64-v3 (FMA) with floating-point contraction asked for, so that the race
+#     is shown to give the same results whatever compiles it: each build's recorded runs are
+#     then verified with the other build's trakvolt-replay;
+#  3. the archive reader, save-file, score payload and run record fuzzers, each for a short,
+#     bounded time on its seed corpus.
 # TRAKVOLT_FUZZ_SECONDS sets each fuzzer's time (default 60); TRAKVOLT_KILL_SECONDS bounds the
 # kill loop of the save files (default 30). The closing line counts the tests that passed and
 # those skipped (a tool or the game data missing); under CI=true, where scripts/setup.sh has
@@ -27,7 +30,7 @@ trap 'rm -f "$summary"' EXIT
 echo "== sanitizers"
 check="$root/build-check"
 CC=clang CXX=clang++ cmake -S "$root" -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTRAKVOLT_FUZZ=ON -DTRAKVOLT_ASSETS=OFF -DTRAKVOLT_BENCH=OFF -DTRAKVOLT_TESTS=ON >/dev/null
+  -DCMAKE_CXX_FLAGS="-march=x86-64-v3 -ffp-contract=fast" -DTRAKVOLT_FUZZ=ON -DTRAKVOLT_ASSETS=OFF -DTRAKVOLT_BENCH=OFF -DTRAKVOLT_TESTS=ON >/dev/null
 cmake --build "$check" -j "$jobs"
 # The generated data comes from the normal build.
 mkdir -p "$check/Data"
@@ -38,6 +41,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=
 # start-up allocations the leak checker reports as ours; they ran above.
 (cd "$check" && ctest -j "$jobs" --output-on-failure --timeout 600 -E '^sdl_(window|present)$') |
   tee -a "$summary"
+
+echo "== recorded runs across the two builds"
+race_data="$root/build/Data/Res/Res3.dxg"
+"$root/build/trakvolt-replay" --verify --race-data "$race_data" "$check"/cross-records/*.run
+"$check/trakvolt-replay" --verify --race-data "$race_data" "$root/build"/cross-records/*.run
 
 echo "== fuzzing"
 TRAKVOLT_FUZZ_BUILD="$check" bash "$root/fuzz/run.sh" "${TRAKVOLT_FUZZ_SECONDS:-60}"

@@ -98,3 +98,9 @@ add_test(NAME tools_replay_size_limit COMMAND bash
          $<TARGET_FILE:trakvolt-replay> ${CMAKE_BINARY_DIR}/Data)
 set_tests_properties(tools_pack_size_limit tools_replay_size_limit PROPERTIES
                      SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# Nothing that decides a race may reach for the C library's transcendental functions, nor for
+# the sound, PNG or HTTP libraries.
+add_test(NAME race_library_math COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/race/race_library_test.sh
+         $<TARGET_FILE:trakvolt_race>)
+set_tests_properties(race_library_math PROPERTIES SKIP_RETURN_CODE 77)

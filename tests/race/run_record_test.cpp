@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -157,6 +158,24 @@ TEST_F(RunRecords, EachFaultIsToldApartWithoutACrash) {
     std::vector<std::uint8_t> flipped = golden;
     flipped[at] ^= 0x01;
     EXPECT_FALSE(Verify(flipped).Verified()) << "byte " << at;
+  }
+}
+
+// Records for the other build to check: scripts/test.sh verifies the runs each of its two
+// builds (gcc, and clang for x86-64-v3 with contraction asked for) wrote here with the other
+// build's trakvolt-replay.
+TEST_F(RunRecords, RunsForTheOtherBuildToCheck) {
+  const std::filesystem::path out = std::string(TRAKVOLT_BUILD_DIR) + "/cross-records";
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  for (const ScriptedRun& run : {ScriptedRun{7, 5, 1, 3000}, ScriptedRun{8, 6, 2, 2500},
+                                 ScriptedRun{9, 7, 3, 3000}, ScriptedRun{10, 8, 4, 2000}}) {
+    const PlayedRun played = PlayScriptedRun(run);
+    ASSERT_TRUE(played.record.has_value());
+    ASSERT_TRUE(VerifyRun(*played.record, images_).Verified());
+    const std::vector<std::uint8_t> bytes = EncodeRunRecord(*played.record);
+    std::ofstream(out / ("car" + std::to_string(run.car) + ".run"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   }
 }
 

@@ -154,7 +154,8 @@ TEST_F(ScoreServerTest, DatabaseMadeBeforeSchemaVersionsIsUpgradedInPlace) {
     const char* index;
   } kTables[] = {{true, "'LATVIA', 10", "scores_country"}, {false, "10", "scores_rank"}};
   for (const auto& t : kTables) {
-    const char* sql = TopStatement(pg ? SqlDialect::Postgres : SqlDialect::Sqlite, t.one_country);
+    const std::string sql =
+        TopStatement(pg ? SqlDialect::Postgres : SqlDialect::Sqlite, t.one_country);
     std::string plan;
     if (pg) {
       raw.Run(std::string("PREPARE top AS ") + sql);

@@ -1,0 +1,159 @@
+// Run records sent after a submission: taken only for the result their token stored, once and
+// within its lifetime; replayed off the request path, so that a genuine run's result is marked
+// verified (and its record can be downloaded), a forged one is rejected and leaves the public
+// table, and one of other rules stays unverified; jobs left by a stop or a dead claimant are
+// done later, and two servers on one database share the work, each record replayed once.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "persist/score_payload.h"
+#include "played_run.h"
+#include "server_fixture.h"
+
+namespace trakvolt::server::testing {
+namespace {
+
+std::string Bytes(const RunRecord& record) {
+  const std::vector<std::uint8_t> bytes = EncodeRunRecord(record);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A record that decodes (its run need not replay to anything).
+RunRecord MadeUpRecord(std::int32_t score) {
+  RunRecord record;
+  record.score = score;
+  record.ticks.resize(50);
+  return record;
+}
+
+TEST_F(ScoreServerTest, GenuineRunsAreVerifiedForgedOnesRejectedOthersLeftUnverified) {
+  StartChecking();
+  const RunRecord genuine = testing::PlayShortRun(3);
+  ASSERT_GT(genuine.ticks.size(), 100u);
+  RunRecord forged = genuine;
+  forged.score += 1000;
+  RunRecord other_rules = genuine;
+  other_rules.rules_version = kRaceRulesVersion + 1;
+  const struct {
+    const char* name;
+    const RunRecord& record;
+  } kRuns[] = {{"GENUINE", genuine}, {"FORGED", forged}, {"OTHER", other_rules}, {"NONE", genuine}};
+  for (const auto& run : kRuns) {
+    const std::string token = Token();
+    ASSERT_EQ(
+        SubmitPayload(BuildScorePayload({run.name, run.record.score, kScoreKey, token, ""})).status,
+        200);
+    if (std::string(run.name) != "NONE") {
+      const HttpAnswer sent = Post("/api/runs?token=" + token, Bytes(run.record));
+      EXPECT_EQ(sent.status, 200) << run.name << ": " << sent.body;
+      EXPECT_EQ(sent.body, "OK");
+    }
+  }
+  for (int i = 0; i < 1000 && store->PendingRuns() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(store->PendingRuns(), 0);
+
+  const auto shown = store->Top(10, "");
+  ASSERT_EQ(shown.size(), 3u);  // the forged result is gone
+  std::int64_t genuine_id = 0;
+  for (const ScoreRow& r : shown) {
+    SCOPED_TRACE(r.name);
+    EXPECT_NE(r.name, "FORGED");
+    EXPECT_EQ(r.state, r.name == "GENUINE" ? RunState::Verified : RunState::Unverified);
+    if (r.name == "GENUINE") genuine_id = r.id;
+    if (r.name == "OTHER") EXPECT_NE(r.found.find("rules"), std::string::npos) << r.found;
+  }
+  const auto rejected = store->Top(10, "", RowSet::Rejected);
+  ASSERT_EQ(rejected.size(), 1u);
+  EXPECT_EQ(rejected[0].name, "FORGED");
+  EXPECT_FALSE(rejected[0].found.empty());
+
+  const std::string json = Get("/api/scores").body;
+  EXPECT_EQ(json.find("FORGED"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"name\":\"GENUINE\",\"score\":" + std::to_string(genuine.score)),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find(",\"verified\":true}"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"name\":\"OTHER\""), std::string::npos) << json;
+  const std::string verified_json = Get("/api/scores?verified=1").body;
+  EXPECT_NE(verified_json.find("GENUINE"), std::string::npos) << verified_json;
+  EXPECT_EQ(verified_json.find("OTHER"), std::string::npos) << verified_json;
+
+  const std::string table = "/cgi/version.pl?prg=Trakvolt&show&type=0";
+  const std::string page = Get(table).body;
+  EXPECT_EQ(page.find("FORGED"), std::string::npos);
+  EXPECT_NE(page.find("NONE"), std::string::npos);
+  const std::string link = "href=\"/api/runs/" + std::to_string(genuine_id) + "\"";
+  EXPECT_NE(page.find(link), std::string::npos) << page;
+  const std::string verified_page = Get(table + "&verified=1").body;
+  EXPECT_NE(verified_page.find("GENUINE"), std::string::npos);
+  EXPECT_EQ(verified_page.find("NONE"), std::string::npos);
+
+  // Only a verified result's record is handed out.
+  const HttpAnswer download = Get("/api/runs/" + std::to_string(genuine_id));
+  EXPECT_EQ(download.status, 200);
+  EXPECT_EQ(download.body, Bytes(genuine));
+  EXPECT_NE(download.headers.find("Content-Disposition: attachment"), std::string::npos);
+  EXPECT_EQ(Get("/api/runs/" + std::to_string(rejected[0].id)).status, 404);
+  EXPECT_EQ(Get("/api/runs/x1").status, 404);
+}
+
+TEST_F(ScoreServerTest, RunRecordsAreRefusedUnlessForTheirResultOnceAndInTime) {
+  options.run_rate = 0;
+  Start();
+  const auto submitted = [&](std::int32_t score) {
+    const std::string token = Token();
+    EXPECT_EQ(SubmitPayload(BuildScorePayload({"ACE", score, kScoreKey, token, ""})).status, 200);
+    return token;
+  };
+  const std::string expired = submitted(700);
+  AdvanceSeconds(options.token_ttl_seconds - 10);
+  const std::string in_time = submitted(500);
+  const std::string twice = submitted(600);
+  const std::string late = submitted(800);
+  const std::string unused = Token();
+  EXPECT_EQ(Post("/api/runs?token=" + twice, Bytes(MadeUpRecord(600))).status, 200);
+  AdvanceSeconds(20);
+  const std::string record_bytes = Bytes(MadeUpRecord(500));
+  const struct {
+    const char* what;
+    std::string target;
+    std::string body;
+    int status;
+  } kCases[] = {
+      {"no such token", "/api/runs?token=0123456789abcdef0123456789abcdef", record_bytes, 404},
+      {"not a token", "/api/runs?token=zz", record_bytes, 404},
+      {"a token never submitted", "/api/runs?token=" + unused, record_bytes, 404},
+      {"no token", "/api/runs", record_bytes, 400},
+      {"lifetime over", "/api/runs?token=" + expired, Bytes(MadeUpRecord(700)), 404},
+      {"twice", "/api/runs?token=" + twice, Bytes(MadeUpRecord(600)), 409},
+      {"too large", "/api/runs?token=" + in_time, std::string(kMaxRunRecordBytes + 1, 'x'), 413},
+      {"not a record", "/api/runs?token=" + in_time, "hello", 400},
+      {"another score", "/api/runs?token=" + in_time, Bytes(MadeUpRecord(501)), 400},
+      // The refusals left the result as it was: its own record is still taken.
+      {"the right one", "/api/runs?token=" + in_time, record_bytes, 200},
+      {"within the lifetime", "/api/runs?token=" + late, Bytes(MadeUpRecord(800)), 200},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Post(c.target, c.body).status, c.status) << c.what;
+  EXPECT_EQ(Get("/api/runs").status, 405);
+  EXPECT_EQ(store->PendingRuns(), 3);
+  // The game's table is untouched by records that are not checked yet.
+  EXPECT_EQ(store->Top(10, "").size(), 4u);
+}
+
+TEST_F(ScoreServerTest, RunRecordsHaveTheirOwnRate) {
+  options.run_rate = 1;
+  options.run_burst = 2;
+  Start();
+  const std::string body = Bytes(MadeUpRecord(1));
+  EXPECT_EQ(Post("/api/runs?token=0123456789abcdef0123456789abcdef", body).status, 404);
+  EXPECT_EQ(Post("/api/runs?token=0123456789abcdef0123456789abcdef", body).status, 404);
+  EXPECT_EQ(Post("/api/runs?token=0123456789abcdef0123456789abcdef", body).status, 429);
+  // The pages are not counted against it.
+  EXPECT_EQ(Get("/api/scores").status, 200);
+}
+
+}  // namespace
+}  // namespace trakvolt::server::testing

@@ -21,7 +21,7 @@ void RunArrivals::Arrived() {
 void RunArrivals::WaitAfter(std::uint64_t seen, std::int64_t ms, const std::atomic<bool>& stop) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, std::chrono::milliseconds(ms),
-                    [&] { return stopped_ || stop.load() || count_ != seen; });
+                    [&] { return stop.load() || count_ != seen; });
 }
 
 std::uint64_t RunArrivals::Count() {
@@ -29,11 +29,9 @@ std::uint64_t RunArrivals::Count() {
   return count_;
 }
 
-void RunArrivals::Stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopped_ = true;
-  }
+void RunArrivals::WakeAll() {
+  // Taken and let go, so that a waiter is either asleep (and woken) or yet to see the flag.
+  { std::lock_guard lock(mutex_); }
   changed_.notify_all();
 }
 
@@ -74,7 +72,7 @@ VerifyWorkers::VerifyWorkers(ScoreStore& store, Check check, Settings settings, 
 
 VerifyWorkers::~VerifyWorkers() {
   stop_ = true;
-  arrivals_.Stop();
+  arrivals_.WakeAll();
   for (std::thread& t : threads_) t.join();
 }
 

@@ -27,14 +27,13 @@ class RunArrivals {
   // Waits until a record arrives after `seen` (a value of Count()) or `ms` pass.
   void WaitAfter(std::uint64_t seen, std::int64_t ms, const std::atomic<bool>& stop);
   std::uint64_t Count();
-  // Wakes every waiter for good.
-  void Stop();
+  // Wakes every waiter to look at its stop flag.
+  void WakeAll();
 
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
   std::uint64_t count_ = 0;
-  bool stopped_ = false;
 };
 
 // What the store keeps of a replay's verdict: verified, rejected for another result, or left

@@ -51,9 +51,7 @@ TEST_F(ScoreServerTest, GenuineRunsAreVerifiedForgedOnesRejectedOthersLeftUnveri
       EXPECT_EQ(sent.body, "OK");
     }
   }
-  for (int i = 0; i < 1000 && store->PendingRuns() > 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(store->PendingRuns(), 0);
+  WaitChecked(*store);
 
   const auto shown = store->Top(10, "");
   ASSERT_EQ(shown.size(), 3u);  // the forged result is gone
@@ -153,6 +151,87 @@ TEST_F(ScoreServerTest, RunRecordsHaveTheirOwnRate) {
   EXPECT_EQ(Post("/api/runs?token=0123456789abcdef0123456789abcdef", body).status, 429);
   // The pages are not counted against it.
   EXPECT_EQ(Get("/api/scores").status, 200);
+}
+
+// A result of `record`'s score stored through the server at `url`, and its record sent.
+void SubmitWithRecord(const std::string& url, const RunRecord& record) {
+  const std::string token =
+      ServerValueP(HttpGet(url + "/cgi/version.pl?version&prg=Trakvolt").body);
+  const std::string payload = BuildScorePayload({"ACE", record.score, kScoreKey, token, ""});
+  ASSERT_EQ(
+      HttpGet(url + "/cgi/version.pl?hs&prg=Trakvolt&inf=" + EncodeScorePayload(payload)).status,
+      200);
+  const std::string body = Bytes(record);
+  ASSERT_EQ(HttpGet(url + "/api/runs?token=" + token, 5000, "", false, &body).status, 200);
+}
+
+TEST_F(ScoreServerTest, PendingRecordsLeftByAStopOrADeadClaimantAreCheckedLater) {
+  Start();
+  const RunRecord genuine = testing::PlayShortRun(7);
+  SubmitWithRecord(Url(""), genuine);
+  SubmitWithRecord(Url(""), genuine);
+  // Another server claimed the first and died with it.
+  const std::int64_t now = now_ms / 1000;
+  ASSERT_TRUE(store->ClaimRun("dead-server", now, now + 600).has_value());
+  server.reset();
+  service.reset();
+  store.reset();
+
+  StartChecking(1);
+  for (int i = 0; i < 1000 && store->Top(10, "", RowSet::Verified).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(store->Top(10, "", RowSet::Verified).size(), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // several looks by the worker
+  EXPECT_EQ(store->PendingRuns(), 1);
+  AdvanceSeconds(601);  // the dead claim's lease is over
+  WaitChecked(*store);
+  EXPECT_EQ(store->Top(10, "", RowSet::Verified).size(), 2u);
+}
+
+TEST_F(ScoreServerTest, TwoServersOnOneDatabaseShareTheChecking) {
+  LoadRaceImages();
+  Start();
+  const auto store_b = OpenScoreStore(db);
+  RunArrivals arrivals_b;
+  ScoreService service_b(
+      options, *store_b, [this] { return now_ms.load(); }, nullptr, &arrivals_b);
+  auto server_b = std::make_unique<HttpServer>(options, service_b);
+  const std::string url_b = "http://127.0.0.1:" + std::to_string(server_b->Port());
+  const RunRecord genuine = testing::PlayShortRun(5);
+  constexpr int kRuns = 8;
+  for (int i = 0; i < kRuns; ++i) SubmitWithRecord(i % 2 == 0 ? Url("") : url_b, genuine);
+
+  // Each server's first replay waits until the other's has begun: both hold a claim at once,
+  // so each must have claimed a record the other did not.
+  std::mutex mutex;
+  std::condition_variable begun;
+  int first_replays = 0;
+  std::atomic<int> replays{0};
+  const auto check = [&](bool& first) {
+    return [&](std::span<const std::uint8_t> record) {
+      ++replays;
+      if (first) {
+        first = false;
+        std::unique_lock lock(mutex);
+        ++first_replays;
+        begun.notify_all();
+        begun.wait_for(lock, std::chrono::seconds(10), [&] { return first_replays == 2; });
+      }
+      return VerifyRunBytes(record, *race_images);
+    };
+  };
+  bool first_a = true, first_b = true;
+  workers = StartWorkers(*store, *service, arrivals, 1, check(first_a));
+  auto workers_b = StartWorkers(*store_b, service_b, arrivals_b, 1, check(first_b));
+  WaitChecked(*store);
+  for (int i = 0; i < 1000 && workers->Finished() + workers_b->Finished() < kRuns; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(first_replays, 2);
+  EXPECT_EQ(workers->Finished() + workers_b->Finished(), kRuns);
+  EXPECT_EQ(replays, kRuns);  // no record was replayed twice
+  EXPECT_EQ(store->Top(100, "", RowSet::Verified).size(), std::size_t{kRuns});
+  workers_b.reset();
+  server_b.reset();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "archive/image_list.h"
 #include "http_server.h"
@@ -100,11 +101,21 @@ class ScoreServerTest : public ::testing::Test {
   }
   // Start() with `worker_count` workers checking run records on the built race pictures.
   void StartChecking(int worker_count = 2) {
+    LoadRaceImages();
+    Start();
+    workers = StartWorkers(*store, *service, arrivals, worker_count);
+  }
+  // The built race pictures into race_images (skips the test in a build without data).
+  void LoadRaceImages() {
     testing_support::RequireGameData();
     race_images = std::make_unique<TImageList>();
     race_images->LoadArchive((testing_support::BuiltData() / "Res" / "Res3.dxg").string());
-    Start();
-    workers = StartWorkers(*store, *service, arrivals, worker_count);
+  }
+  // Waits until no record is pending on `on`.
+  static void WaitChecked(ScoreStore& on) {
+    for (int i = 0; i < 1000 && on.PendingRuns() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(on.PendingRuns(), 0);
   }
   // Workers of a server on `on` answering through `answering`, as a server process has them.
   std::unique_ptr<VerifyWorkers> StartWorkers(ScoreStore& on, ScoreService& answering,

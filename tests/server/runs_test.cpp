@@ -7,7 +7,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <sstream>
 
+#include "operator_jobs.h"
 #include "persist/score_payload.h"
 #include "played_run.h"
 #include "server_fixture.h"
@@ -67,6 +69,15 @@ TEST_F(ScoreServerTest, GenuineRunsAreVerifiedForgedOnesRejectedOthersLeftUnveri
   ASSERT_EQ(rejected.size(), 1u);
   EXPECT_EQ(rejected[0].name, "FORGED");
   EXPECT_FALSE(rejected[0].found.empty());
+  // The operator sees it, and why.
+  ServerOptions job = options;
+  job.command = ServerCommand::List;
+  job.list_rejected = true;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunOperatorJob(job, *store, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("\tFORGED\t\trejected\t" + rejected[0].found + "\n"), std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().find("GENUINE"), std::string::npos);
 
   const std::string json = Get("/api/scores").body;
   EXPECT_EQ(json.find("FORGED"), std::string::npos) << json;

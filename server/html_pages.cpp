@@ -25,6 +25,7 @@ form { margin: 8px 0; }
 input[type=text] { background: #2f3133; color: #ffffff; border: 2px solid #e8b923; padding: 4px 8px; }
 button { background: #e8b923; color: #14204a; border: 0; padding: 6px 14px; font-weight: bold; }
 .note { color: #c8cbd4; font-size: 14px; }
+.ok { color: #7ee07e; font-weight: bold; text-decoration: none; }
 )";
 
 std::string Page(const std::string& title, const std::string& body) {
@@ -45,18 +46,33 @@ std::string Shown(const std::string& text) {
 
 constexpr const char* kTableLink = "/cgi/version.pl?prg=Trakvolt&amp;show&amp;type=0";
 
+// The mark of a result whose run the server replayed to it.
+constexpr const char* kVerifiedMark = "✔";
+
+// The table's address with `country` and a verified choice.
+std::string TableLink(const std::string& country, bool verified_only) {
+  std::string link = std::string(kTableLink) + "&amp;verified=" + (verified_only ? "1" : "0");
+  if (!country.empty()) link += "&amp;country=" + HtmlEscape(UrlEncode(country));
+  return link;
+}
+
 }  // namespace
 
 std::string FormatDate(std::int64_t seconds) { return FormatUtc(seconds, "%Y-%m-%d %H:%M"); }
 
-std::string ScoreTablePage(const std::vector<ScoreRow>& rows, const std::string& country) {
+std::string ScoreTablePage(const std::vector<ScoreRow>& rows, const std::string& country,
+                           bool verified_only) {
   std::string body = "<h1>Гонкострель</h1>\n<h2>Лучшие результаты";
+  if (verified_only) body += " (проверенные)";
   if (!country.empty()) body += ": " + HtmlEscape(country);
   body +=
       "</h2>\n<form method=\"get\" action=\"/cgi/version.pl\">"
       "<input type=\"hidden\" name=\"prg\" value=\"Trakvolt\">"
       "<input type=\"hidden\" name=\"show\" value=\"\">"
       "<input type=\"hidden\" name=\"type\" value=\"0\">"
+      "<input type=\"hidden\" name=\"verified\" value=\"" +
+      std::string(verified_only ? "1" : "0") +
+      "\">"
       "<label>Страна: <input type=\"text\" name=\"country\" maxlength=\"64\" value=\"" +
       HtmlEscape(country) + "\"></label> <button type=\"submit\">Показать</button></form>\n";
   if (rows.empty()) {
@@ -64,17 +80,29 @@ std::string ScoreTablePage(const std::vector<ScoreRow>& rows, const std::string&
   } else {
     body +=
         "<table><thead><tr><th class=\"n\">Место</th><th>Имя</th><th class=\"n\">Очки</th>"
-        "<th>Страна</th><th>Дата (UTC)</th></tr></thead><tbody>\n";
+        "<th>Страна</th><th>Дата (UTC)</th><th>Проверен</th></tr></thead><tbody>\n";
     int rank = 0;
     for (const ScoreRow& r : rows) {
       body += "<tr><td class=\"n\">" + std::to_string(++rank) + "</td><td>" + Shown(r.name) +
               "</td><td class=\"n\">" + std::to_string(r.score) + "</td><td>" + Shown(r.country) +
-              "</td><td>" + FormatDate(r.created) + "</td></tr>\n";
+              "</td><td>" + FormatDate(r.created) + "</td><td>" +
+              (r.state == RunState::Verified
+                   ? "<a class=\"ok\" href=\"/api/runs/" + std::to_string(r.id) +
+                         "\" title=\"скачать запись заезда\">" + kVerifiedMark + "</a>"
+                   : std::string()) +
+              "</td></tr>\n";
     }
     body += "</tbody></table>";
   }
+  body += std::string("\n<p class=\"note\"><span class=\"ok\">") + kVerifiedMark +
+          "</span> — заезд проверен: сервер повторил его запись и получил тот же результат; "
+          "знак ведёт к записи. · <a href=\"" +
+          TableLink(country, !verified_only) + "\">" +
+          (verified_only ? "Все результаты" : "Только проверенные") + "</a></p>";
   body += std::string("\n<p class=\"note\"><a href=\"/\">Об игре</a>") +
-          (country.empty() ? "" : std::string(" · <a href=\"") + kTableLink + "\">Все страны</a>") +
+          (country.empty() ? ""
+                           : std::string(" · <a href=\"") + TableLink("", verified_only) +
+                                 "\">Все страны</a>") +
           "</p>";
   return Page("Гонкострель — лучшие результаты", body);
 }

@@ -14,8 +14,10 @@ inline constexpr const char* kPageSecurityPolicy =
     "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'self'; "
     "frame-ancestors 'none'";
 
-// The table of `rows` (ranked in order), filtered by `country` (UTF-8) when not empty.
-std::string ScoreTablePage(const std::vector<ScoreRow>& rows, const std::string& country);
+// The table of `rows` (ranked in order), filtered by `country` (UTF-8) when not empty and to
+// the verified results when `verified_only`. Verified rows carry a mark linking their record.
+std::string ScoreTablePage(const std::vector<ScoreRow>& rows, const std::string& country,
+                           bool verified_only = false);
 // What the game is, how to get it, and a link to the table.
 std::string GamePage();
 // A short page for a refused or unknown request.

@@ -3,16 +3,39 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "archive/image_list.h"
 #include "base/process_signals.h"
 #include "http_server.h"
 #include "operator_jobs.h"
 #include "options.h"
+#include "platform/data_home.h"
 #include "refusal_log.h"
 #include "routes.h"
 #include "score_store.h"
+#include "verify_workers.h"
+
+namespace {
+
+// The race pictures the installed game races on (the working folder's first).
+std::string DefaultRaceData() {
+  return trakvolt::platform::FindGameDataFile(
+             "Data/Res/Res3.dxg", trakvolt::platform::ReadDataHomeInputs(TRAKVOLT_DATA_FROM_BIN,
+                                                                         TRAKVOLT_INSTALLED_DATA))
+      .string();
+}
+
+// One worker per processor at most.
+int VerifyWorkerCount(int asked) {
+  const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return asked <= 0 ? processors : std::min(asked, processors);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   trakvolt::IgnoreFileSizeSignal();
@@ -42,8 +65,36 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   try {
     RefusalLog log(StandardErrorSink());
+    // Without the race pictures everything is served and records wait, unchecked, for a
+    // server that has them.
+    const std::string race_data = options.race_data.empty() ? DefaultRaceData() : options.race_data;
+    std::unique_ptr<trakvolt::TImageList> race_images = std::make_unique<trakvolt::TImageList>();
+    try {
+      race_images->LoadArchive(race_data);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr,
+                   "trakvolt-scores: no race data (%s): run records are kept pending and not "
+                   "checked; give the game's Res3.dxg with --race-data\n",
+                   e.what());
+      race_images.reset();
+    }
     const auto store = OpenScoreStore(options.db, options.db_connections);
-    ScoreService service(options, *store, SystemClockMs, &log);
+    RunArrivals arrivals;
+    ScoreService service(options, *store, SystemClockMs, &log, &arrivals);
+    std::unique_ptr<VerifyWorkers> workers;
+    if (race_images) {
+      const trakvolt::TImageList& images = *race_images;
+      workers = std::make_unique<VerifyWorkers>(
+          *store,
+          [&images](std::span<const std::uint8_t> record) {
+            return trakvolt::VerifyRunBytes(record, images);
+          },
+          VerifyWorkers::Settings{VerifyWorkerCount(options.verify_workers), ClaimantName()},
+          SystemClockMs, arrivals, [&service] { service.ResultsChanged(); },
+          [](const std::string& line) {
+            std::fprintf(stderr, "trakvolt-scores: %s\n", line.c_str());
+          });
+    }
     HttpServer server(options, service, &log);
     const bool v6 = options.listen_host.find(':') != std::string::npos;
     std::printf("trakvolt-scores listening on %s%s%s:%u\n", v6 ? "[" : "",

@@ -10,6 +10,20 @@
 namespace trakvolt::server {
 namespace {
 
+const char* StateName(RunState state) {
+  switch (state) {
+    case RunState::Unverified:
+      return "unverified";
+    case RunState::Pending:
+      return "pending";
+    case RunState::Verified:
+      return "verified";
+    case RunState::Rejected:
+      return "rejected";
+  }
+  return "unknown";
+}
+
 int List(const ServerOptions& options, ScoreStore& store, std::ostream& out, std::ostream& err) {
   const auto country = CountryFilter(options.list_country);
   if (!country) {
@@ -18,10 +32,12 @@ int List(const ServerOptions& options, ScoreStore& store, std::ostream& out, std
     return 1;
   }
   // Tab-separated, one result a line; the texts made valid, so that no row can break a line.
-  out << "id\tscore\tdate (UTC)\taddress\tname\tcountry\n";
-  for (const ScoreRow& r : store.Top(options.list_limit, *country))
+  out << "id\tscore\tdate (UTC)\taddress\tname\tcountry\tstate\tfound\n";
+  const RowSet which = options.list_rejected ? RowSet::Rejected : RowSet::Public;
+  for (const ScoreRow& r : store.Top(options.list_limit, *country, which))
     out << r.id << '\t' << r.score << '\t' << FormatDate(r.created) << '\t' << ValidText(r.address)
-        << '\t' << ValidText(r.name) << '\t' << ValidText(r.country) << '\n';
+        << '\t' << ValidText(r.name) << '\t' << ValidText(r.country) << '\t' << StateName(r.state)
+        << '\t' << ValidText(r.found) << '\n';
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // The operator's jobs on a score database, from the command line: list the best results with
-// their ids and addresses, remove one (an offensive name, a forgery), back up a live database.
+// their ids, addresses and verification (or the rejected ones), remove one (an offensive name,
+// a forgery), back up a live database.
 #pragma once
 
 #include <ostream>

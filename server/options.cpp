@@ -20,6 +20,8 @@ constexpr IntOption kIntOptions[] = {
     {"--check-burst", &ServerOptions::check_burst, 1, 1000000},
     {"--submit-rate", &ServerOptions::submit_rate, 0, 1000000},
     {"--submit-burst", &ServerOptions::submit_burst, 1, 1000000},
+    {"--run-rate", &ServerOptions::run_rate, 0, 1000000},
+    {"--run-burst", &ServerOptions::run_burst, 1, 1000000},
     {"--page-rate", &ServerOptions::page_rate, 0, 1000000},
     {"--page-burst", &ServerOptions::page_burst, 1, 1000000},
     {"--max-connections", &ServerOptions::max_connections, 0, 100000},
@@ -30,6 +32,7 @@ constexpr IntOption kIntOptions[] = {
     {"--db-connections", &ServerOptions::db_connections, 1, 64},
     {"--limit", &ServerOptions::list_limit, 1, 1000000},
     {"--table-size", &ServerOptions::table_size, 1, 10000},
+    {"--verify-workers", &ServerOptions::verify_workers, 0, 1024},
 };
 
 std::optional<int> ToInt(const std::string& text) {
@@ -86,6 +89,9 @@ result submission, and shows the best results as a web page and as JSON.
   --submit-rate N             submissions per minute per client address, 0 for no limit; one
                               with a valid value is never refused (default 60)
   --submit-burst N            submissions one address may make at once (default 30)
+  --run-rate N                run records sent per minute per client address, 0 for no limit
+                              (default 30)
+  --run-burst N               run records one address may send at once (default 10)
   --page-rate N               page and /api/scores requests per minute per client address,
                               0 for no limit (default 120)
   --page-burst N              page requests one address may make at once (default 60)
@@ -100,13 +106,25 @@ result submission, and shows the best results as a web page and as JSON.
   --db-connections N          database connections: SQLite readers beside its one writer, or
                               PostgreSQL connections (default 4)
   --table-size N              results shown on the page and in /api/scores (default 100)
+  --verify-workers N          threads replaying run records, 0 for one per processor; never
+                              more than the processors (default 0)
+  --race-data FILE            the race pictures runs are replayed on (default: the installed
+                              game's Data/Res/Res3.dxg, looked for in the working folder, then
+                              beside the program in ../share/trakvolt, then in the installed
+                              prefix). Without them the server serves as ever but leaves run
+                              records pending, unchecked, and says so at start
+  --verified-only             the table page and /api/scores show only verified results
+                              unless asked for all with verified=0
   --trust-proxy               the server sits behind a reverse proxy on this machine: for
                               requests coming from 127.0.0.1 or ::1, the client's address (for
                               the limits) is the last one in X-Forwarded-For
   --help                      show this text and exit
 
 Jobs for the operator (on the --db database; the server may be running):
-  --list [--limit N] [--country C]  print the best results with their id and address
+  --list [--limit N] [--country C] [--rejected]
+                              print the best results with their id, address and verification
+                              state; with --rejected, the results whose run replayed to
+                              another result, and what it gave
   --remove ID                 remove one result (an offensive name, a forgery)
   --backup FILE               copy a SQLite database, live, into FILE (for PostgreSQL use
                               pg_dump)
@@ -117,8 +135,17 @@ process sharing it enforces one limit; over SQLite the rates are counted by each
 Behind a reverse proxy without --trust-proxy every client has the proxy's address.
 Refused requests are logged on the standard error: time, address, reason.
 
-Pages: /  the game's page;  /cgi/version.pl?prg=Trakvolt&show&type=0[&country=C]  the table;
-       /api/scores[?country=C]  the table as JSON;  /health  "ok" while the database answers.
+Run records: after a submission the game sends the run's record to POST /api/runs?token=P
+(P: the submission's value, within its lifetime, once per result). The record is checked off
+the request path by replaying it: a result whose run replays to it is marked verified, one
+whose run gives another result is rejected (hidden from the pages, kept for --list
+--rejected); records of other rules or race data stay unverified. Over PostgreSQL every server
+sharing the database shares the checking; a claim left by a stopped server is taken over.
+
+Pages: /  the game's page;  /cgi/version.pl?prg=Trakvolt&show&type=0[&country=C][&verified=1]
+       the table;  /api/scores[?country=C][&verified=1]  the table as JSON;
+       /api/runs/ID  a verified result's run record;  /health  "ok" while the database
+       answers.
 )";
 }
 
@@ -129,6 +156,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") return {std::nullopt, HelpText(), true};
     if (a == "--trust-proxy") {
       o.trust_proxy = true;
+      continue;
+    }
+    if (a == "--verified-only") {
+      o.verified_only = true;
+      continue;
+    }
+    if (a == "--rejected") {
+      o.list_rejected = true;
       continue;
     }
     if (a == "--list") {
@@ -153,6 +188,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (value.empty()) return {std::nullopt, "--backup wants a file name", false};
       o.command = ServerCommand::Backup;
       o.backup_path = value;
+      continue;
+    }
+    if (a == "--race-data") {
+      if (value.empty()) return {std::nullopt, "--race-data wants a file name", false};
+      o.race_data = value;
       continue;
     }
     if (a == "--country") {

@@ -17,6 +17,7 @@ struct ServerOptions {
   std::string backup_path;     // --backup FILE
   int list_limit = 100;        // --list [--limit N] [--country C]
   std::string list_country;    // UTF-8, empty for all
+  bool list_rejected = false;  // --list --rejected: the rejected results and why
   // A host name, an IPv4 address, or an IPv6 address ("::" listens on IPv6 and IPv4 both).
   std::string listen_host = "127.0.0.1";
   std::uint16_t listen_port = 8642;
@@ -31,6 +32,9 @@ struct ServerOptions {
   int check_burst = 60;
   int submit_rate = 60;
   int submit_burst = 30;
+  // Run records sent after a submission (POST /api/runs).
+  int run_rate = 30;
+  int run_burst = 10;
   // The pages (/, the table, /api/scores, /health).
   int page_rate = 120;
   int page_burst = 60;
@@ -48,6 +52,12 @@ struct ServerOptions {
   // Behind a reverse proxy on this machine: take the client's address from the last entry of
   // the proxy's X-Forwarded-For header.
   bool trust_proxy = false;
+  // Threads replaying run records; 0 for one per processor, and never more than processors.
+  int verify_workers = 0;
+  // The race pictures runs are replayed on; empty for the installed game's Res3.dxg.
+  std::string race_data;
+  // The pages show only verified results unless asked for all (?verified=0).
+  bool verified_only = false;
 };
 
 // The options, or the message to print: `help` true for --help (exit 0), false for a mistake

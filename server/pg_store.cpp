@@ -41,6 +41,40 @@ constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(8642)";
 // Full buckets are forgotten at most this often (they hold nothing to remember).
 constexpr std::int64_t kPruneEveryMs = 60'000;
 
+// Records go to and from bytea as hex text ("\\x0a1b..."), so every parameter stays text.
+std::string ByteaHex(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text = "\\x";
+  text.reserve(2 + 2 * bytes.size());
+  for (const std::uint8_t b : bytes) {
+    text += kDigits[b >> 4];
+    text += kDigits[b & 15];
+  }
+  return text;
+}
+
+// encode(record, 'hex') back into bytes.
+std::vector<std::uint8_t> FromHex(const std::string& hex) {
+  const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::vector<std::uint8_t> bytes(hex.size() / 2);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) << 4 | digit(hex[2 * i + 1]));
+  return bytes;
+}
+
+// A row read in kRowColumns' order.
+ScoreRow ReadRow(const Result& r, int i) {
+  return {r.Int(i, 0),
+          r.Text(i, 1),
+          static_cast<std::int32_t>(r.Int(i, 2)),
+          r.Text(i, 3),
+          r.Int(i, 4),
+          r.Text(i, 5),
+          static_cast<RunState>(r.Int(i, 6)),
+          r.Text(i, 7),
+          static_cast<std::int32_t>(r.Int(i, 8))};
+}
+
 }  // namespace
 
 // One connection to the database.
@@ -179,6 +213,7 @@ void PgStore::IssueToken(const std::string& token, const std::string& key, std::
     // One key's tokens are trimmed and added to by one process at a time.
     c.Run("SELECT pg_advisory_xact_lock(hashtext($1))", {key});
     c.Run("DELETE FROM tokens WHERE expires <= $1", {std::to_string(now)});
+    c.Run("DELETE FROM used_tokens WHERE expires <= $1", {std::to_string(now)});
     // Make room for the new one: keep the newest max_outstanding - 1.
     c.Run(
         "DELETE FROM tokens WHERE token IN (SELECT token FROM tokens WHERE address = $1"
@@ -203,26 +238,91 @@ SubmitOutcome PgStore::Submit(const std::string& token, const ScoreRow& row,
   return With(false, [&](Connection& c) {
     PgTransaction tx(c);
     const Result used =
-        c.Run("DELETE FROM tokens WHERE token = $1 AND expires > $2", {token, std::to_string(now)});
-    if (used.Affected() != 1) return SubmitOutcome::UnknownToken;
-    c.Run("INSERT INTO scores (name, score, country, created, address) VALUES ($1, $2, $3, $4, $5)",
-          {row.name, std::to_string(row.score), row.country, std::to_string(now), address});
+        c.Run("DELETE FROM tokens WHERE token = $1 AND expires > $2 RETURNING expires",
+              {token, std::to_string(now)});
+    if (used.Rows() != 1) return SubmitOutcome::UnknownToken;
+    const Result stored = c.Run(
+        "INSERT INTO scores (name, score, country, created, address) VALUES ($1, $2, $3, $4, $5)"
+        " RETURNING id",
+        {row.name, std::to_string(row.score), row.country, std::to_string(now), address});
+    c.Run("INSERT INTO used_tokens (token, score_id, expires) VALUES ($1, $2, $3)",
+          {token, stored.Text(0, 0), used.Text(0, 0)});
     tx.Commit();
     return SubmitOutcome::Stored;
   });
 }
 
-std::vector<ScoreRow> PgStore::Top(int limit, const std::string& country) {
+std::vector<ScoreRow> PgStore::Top(int limit, const std::string& country, RowSet which) {
   return With(true, [&](Connection& c) {
     const bool one_country = !country.empty();
-    const char* sql = TopStatement(SqlDialect::Postgres, one_country);
-    const Result r = one_country ? c.Run(sql, {country, std::to_string(limit)})
-                                 : c.Run(sql, {std::to_string(limit)});
+    const std::string sql = TopStatement(SqlDialect::Postgres, one_country, which);
+    const Result r = one_country ? c.Run(sql.c_str(), {country, std::to_string(limit)})
+                                 : c.Run(sql.c_str(), {std::to_string(limit)});
     std::vector<ScoreRow> rows;
-    for (int i = 0; i < r.Rows(); ++i)
-      rows.push_back({r.Int(i, 0), r.Text(i, 1), static_cast<std::int32_t>(r.Int(i, 2)),
-                      r.Text(i, 3), r.Int(i, 4), r.Text(i, 5)});
+    for (int i = 0; i < r.Rows(); ++i) rows.push_back(ReadRow(r, i));
     return rows;
+  });
+}
+
+RecordOutcome PgStore::TakeRecord(const std::string& token, std::int32_t score,
+                                  const std::vector<std::uint8_t>& record, std::int64_t now) {
+  return With(false, [&](Connection& c) {
+    PgTransaction tx(c);
+    // The result's row stays locked until the record is in: two uploads at once take one.
+    const Result found = c.Run(
+        "SELECT s.id, s.score, s.record IS NOT NULL FROM used_tokens u"
+        " JOIN scores s ON s.id = u.score_id WHERE u.token = $1 AND u.expires > $2 FOR UPDATE OF s",
+        {token, std::to_string(now)});
+    if (found.Rows() != 1) return RecordOutcome::NoResult;
+    if (found.Text(0, 2) == "t") return RecordOutcome::AlreadyTaken;
+    if (found.Int(0, 1) != score) return RecordOutcome::ScoreMismatch;
+    c.Run(
+        "UPDATE scores SET record = $1::bytea, state = 1, found = '', claimant = '',"
+        " lease_until = 0 WHERE id = $2",
+        {ByteaHex(record), found.Text(0, 0)});
+    tx.Commit();
+    return RecordOutcome::Taken;
+  });
+}
+
+std::optional<RunJob> PgStore::ClaimRun(const std::string& claimant, std::int64_t now,
+                                        std::int64_t lease_until) {
+  return With(false, [&](Connection& c) -> std::optional<RunJob> {
+    // One statement: the row is locked as it is picked, and rows other servers are claiming
+    // at this moment are skipped rather than waited for.
+    const Result r = c.Run(
+        "UPDATE scores SET claimant = $1, lease_until = $3 WHERE id = ("
+        " SELECT id FROM scores WHERE state = 1 AND lease_until <= $2 ORDER BY id LIMIT 1"
+        " FOR UPDATE SKIP LOCKED) RETURNING id, score, encode(record, 'hex')",
+        {claimant, std::to_string(now), std::to_string(lease_until)});
+    if (r.Rows() != 1) return std::nullopt;
+    return RunJob{r.Int(0, 0), static_cast<std::int32_t>(r.Int(0, 1)), FromHex(r.Text(0, 2))};
+  });
+}
+
+bool PgStore::FinishRun(std::int64_t id, const std::string& claimant, const RunFinding& finding) {
+  return With(false, [&](Connection& c) {
+    return c.Run(
+                "UPDATE scores SET state = $1, found = $2, found_level = $3, claimant = '',"
+                " lease_until = 0 WHERE id = $4 AND state = 1 AND claimant = $5",
+                {std::to_string(static_cast<std::int32_t>(finding.state)), finding.found,
+                 std::to_string(finding.level), std::to_string(id), claimant})
+               .Affected() == 1;
+  });
+}
+
+std::optional<std::vector<std::uint8_t>> PgStore::VerifiedRecord(std::int64_t id) {
+  return With(true, [&](Connection& c) -> std::optional<std::vector<std::uint8_t>> {
+    const Result r = c.Run("SELECT encode(record, 'hex') FROM scores WHERE id = $1 AND state = 2",
+                           {std::to_string(id)});
+    if (r.Rows() != 1) return std::nullopt;
+    return FromHex(r.Text(0, 0));
+  });
+}
+
+std::int64_t PgStore::PendingRuns() {
+  return With(true, [](Connection& c) {
+    return c.Run("SELECT COUNT(*) FROM scores WHERE state = 1").Int(0, 0);
   });
 }
 
@@ -250,7 +350,12 @@ std::string PgStore::WriteProblem() {
 
 bool PgStore::Remove(std::int64_t id) {
   return With(false, [&](Connection& c) {
-    return c.Run("DELETE FROM scores WHERE id = $1", {std::to_string(id)}).Affected() == 1;
+    PgTransaction tx(c);
+    c.Run("DELETE FROM used_tokens WHERE score_id = $1", {std::to_string(id)});
+    const bool removed =
+        c.Run("DELETE FROM scores WHERE id = $1", {std::to_string(id)}).Affected() == 1;
+    tx.Commit();
+    return removed;
   });
 }
 

@@ -1,12 +1,14 @@
 // Request routing and the answers of the score server.
 #include "routes.h"
 
+#include <charconv>
 #include <chrono>
 #include <exception>
 #include <variant>
 
 #include "base/cp1251.h"
 #include "html_pages.h"
+#include "persist/run_record.h"
 #include "submission.h"
 #include "text_escape.h"
 #include "tokens.h"
@@ -24,6 +26,8 @@ constexpr const char* kTableCacheControl = "public, max-age=5";
 constexpr std::size_t kCachedFilters = 1024;
 constexpr std::int64_t kHealthProbeMs = 1000;
 constexpr std::size_t kMaxArgs = 16;
+constexpr const char* kRunsPath = "/api/runs";
+constexpr const char* kRunPrefix = "/api/runs/";
 
 Response Text(int status, std::string body) {
   return {status, "text/plain; charset=utf-8", std::move(body)};
@@ -89,14 +93,16 @@ std::int64_t SystemClockMs() {
 }
 
 ScoreService::ScoreService(const ServerOptions& options, ScoreStore& store, Clock clock,
-                           RefusalLog* log)
+                           RefusalLog* log, RunArrivals* arrivals)
     : options_(options),
       store_(store),
       clock_(std::move(clock)),
       log_(log),
+      arrivals_(arrivals),
       check_limit_("check", options.check_rate, options.check_burst, store),
       submit_limit_("submit", options.submit_rate, options.submit_burst, store),
       page_limit_("page", options.page_rate, options.page_burst, store),
+      run_limit_("run", options.run_rate, options.run_burst, store),
       top_cache_(kTableCacheMs, kCachedFilters) {}
 
 Response ScoreService::Handle(const Request& request) {
@@ -114,13 +120,20 @@ Response ScoreService::Refuse(const Request& request, const std::string& reason,
   return answer;
 }
 
+std::size_t ScoreService::BodyLimit(const std::string& method, const std::string& path) const {
+  return method == "POST" && path == kRunsPath ? kMaxRunRecordBytes : 0;
+}
+
 Response ScoreService::Route(const Request& request) {
-  if (request.method != "GET" && request.method != "HEAD")
+  const bool upload = request.path == kRunsPath;
+  if (upload && request.method != "POST") return Refuse(request, "method", NotAllowed("POST"));
+  if (!upload && request.method != "GET" && request.method != "HEAD")
     return Refuse(request, "method", NotAllowed("GET, HEAD"));
   const Args args(request);
   if (args.too_many)
     return Refuse(request, "too many arguments", Text(400, "too many arguments\n"));
   if (args.repeated) return Refuse(request, "repeated argument", Text(400, "repeated argument\n"));
+  if (upload) return RunUpload(request, args);
   // A HEAD must change nothing: the game's requests issue and use up tokens.
   if (args.GameRequest(request)) {
     if (request.method == "HEAD")
@@ -134,22 +147,82 @@ Response ScoreService::Route(const Request& request) {
   if (request.path == "/api/scores") {
     const auto country = CountryFilter(args.Value("country"));
     if (!country) return Refuse(request, "bad country", Text(400, "bad country\n"));
-    return Json(*country);
+    const auto verified = VerifiedOnly(args);
+    if (!verified) return Refuse(request, "bad verified", Text(400, "bad verified\n"));
+    return Json(*country, *verified);
   }
+  if (request.path.starts_with(kRunPrefix)) return RunDownload(request);
   if (request.path != "/cgi/version.pl")
     return {404, kHtml, MessagePage(404, "Нет такой страницы")};
   if (args.Value("prg") != kProgram)
     return Refuse(request, "unknown program", Text(404, "unknown program\n"));
   if (!args.Has("show")) return Refuse(request, "bad request", Text(400, "bad request\n"));
   for (const auto& [k, v] : *args.args)
-    if (k != "prg" && k != "show" && k != "type" && k != "country")
+    if (k != "prg" && k != "show" && k != "type" && k != "country" && k != "verified")
       return Refuse(request, "bad request", Text(400, "bad request\n"));
   if (args.Value("type") != "0")
     return Refuse(request, "unknown table", Text(404, "unknown table\n"));
   const auto country = CountryFilter(args.Value("country"));
   if (!country)
     return Refuse(request, "bad country", {400, kHtml, MessagePage(400, "Неверная страна")});
-  return Table(*country);
+  const auto verified = VerifiedOnly(args);
+  if (!verified) return Refuse(request, "bad verified", Text(400, "bad verified\n"));
+  return Table(*country, *verified);
+}
+
+std::optional<bool> ScoreService::VerifiedOnly(const Args& args) const {
+  const auto* v = args.Find("verified");
+  if (v == nullptr) return options_.verified_only;
+  if (*v == "1") return true;
+  if (*v == "0") return false;
+  return std::nullopt;
+}
+
+Response ScoreService::RunUpload(const Request& request, const Args& args) {
+  if (!run_limit_.Allow(request.limit_key, clock_()))
+    return Refuse(request, "run rate", Text(429, "too many requests\n"));
+  if (args.args->size() != 1 || !args.Has("token"))
+    return Refuse(request, "bad request", Text(400, "bad request\n"));
+  const std::string token = args.Value("token");
+  if (!LooksLikeToken(token))
+    return Refuse(request, "run for no result", Text(404, "no result for that token\n"));
+  if (request.body.size() > kMaxRunRecordBytes)
+    return Refuse(request, "run too long", Text(413, "body too long\n"));
+  const std::vector<std::uint8_t> bytes(request.body.begin(), request.body.end());
+  RunRecord record;
+  try {
+    record = DecodeRunRecord(bytes);
+  } catch (const RunRecordError&) {
+    return Refuse(request, "not a run record", Text(400, "not a run record\n"));
+  }
+  switch (store_.TakeRecord(token, record.score, bytes, clock_() / 1000)) {
+    case RecordOutcome::Taken:
+      break;
+    case RecordOutcome::NoResult:
+      return Refuse(request, "run for no result", Text(404, "no result for that token\n"));
+    case RecordOutcome::AlreadyTaken:
+      return Refuse(request, "run sent twice", Text(409, "a record was already taken\n"));
+    case RecordOutcome::ScoreMismatch:
+      return Refuse(request, "run of another score",
+                    Text(400, "the record's score is not the result's\n"));
+  }
+  if (arrivals_ != nullptr) arrivals_->Arrived();
+  return Text(200, "OK");
+}
+
+Response ScoreService::RunDownload(const Request& request) {
+  const std::string_view text =
+      std::string_view(request.path).substr(std::string_view(kRunPrefix).size());
+  std::int64_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  std::optional<std::vector<std::uint8_t>> record;
+  if (error == std::errc() && end == text.data() + text.size() && id > 0)
+    record = store_.VerifiedRecord(id);
+  if (!record) return {404, kHtml, MessagePage(404, "Нет такого проверенного заезда")};
+  Response r(200, "application/octet-stream", std::string(record->begin(), record->end()));
+  r.headers.emplace_back("Content-Disposition",
+                         "attachment; filename=\"trakvolt-" + std::to_string(id) + ".run\"");
+  return r;
 }
 
 Response ScoreService::GameRequest(const Request& request, const Args& args) {
@@ -203,24 +276,26 @@ Response ScoreService::Submission(const Request& request, const std::string& inf
   return Text(200, "OK");
 }
 
-std::vector<ScoreRow> ScoreService::Top(const std::string& country) {
-  return top_cache_.Get(country, clock_(),
-                        [&] { return store_.Top(options_.table_size, country); });
+std::vector<ScoreRow> ScoreService::Top(const std::string& country, bool verified_only) {
+  const RowSet which = verified_only ? RowSet::Verified : RowSet::Public;
+  return top_cache_.Get((verified_only ? "v:" : "a:") + country, clock_(),
+                        [&] { return store_.Top(options_.table_size, country, which); });
 }
 
-Response ScoreService::Table(const std::string& country) {
-  return Cached({200, kHtml, ScoreTablePage(Top(country), country)});
+Response ScoreService::Table(const std::string& country, bool verified_only) {
+  return Cached({200, kHtml, ScoreTablePage(Top(country, verified_only), country, verified_only)});
 }
 
-Response ScoreService::Json(const std::string& country) {
+Response ScoreService::Json(const std::string& country, bool verified_only) {
   std::string body = "{\"game\":\"Trakvolt\",\"country\":" + JsonString(country) + ",\"scores\":[";
   int rank = 0;
-  for (const ScoreRow& r : Top(country)) {
+  for (const ScoreRow& r : Top(country, verified_only)) {
     if (rank > 0) body += ',';
     body += "{\"rank\":" + std::to_string(++rank) + ",\"name\":" + JsonString(r.name) +
             ",\"score\":" + std::to_string(r.score) + ",\"country\":" + JsonString(r.country) +
             ",\"date\":" + JsonString(FormatDate(r.created)) +
-            ",\"time\":" + std::to_string(r.created) + "}";
+            ",\"time\":" + std::to_string(r.created) +
+            ",\"verified\":" + (r.state == RunState::Verified ? "true" : "false") + "}";
   }
   return Cached({200, kJson, body + "]}\n"});
 }

@@ -16,6 +16,7 @@
 #include "refusal_log.h"
 #include "score_store.h"
 #include "top_cache.h"
+#include "verify_workers.h"
 
 namespace trakvolt::server {
 
@@ -62,11 +63,16 @@ std::optional<std::string> CountryFilter(const std::string& utf8);
 
 class ScoreService final : public RequestHandler {
  public:
-  // Refusals are written to `log` when one is given.
+  // Refusals are written to `log` when one is given; each run record taken is told to
+  // `arrivals` when given.
   ScoreService(const ServerOptions& options, ScoreStore& store, Clock clock = SystemClockMs,
-               RefusalLog* log = nullptr);
+               RefusalLog* log = nullptr, RunArrivals* arrivals = nullptr);
   // Never throws: a failing database is a 503.
   Response Handle(const Request& request) override;
+  // Run records may be as long as a record can be; no other request has a body.
+  std::size_t BodyLimit(const std::string& method, const std::string& path) const override;
+  // A result's verification changed: the tables this process keeps for a moment are dropped.
+  void ResultsChanged() { top_cache_.Clear(); }
 
  private:
   Response Route(const Request& request);
@@ -74,10 +80,15 @@ class ScoreService final : public RequestHandler {
   Response GameRequest(const Request& request, const Args& args);
   Response Availability(const Request& request);
   Response Submission(const Request& request, const std::string& inf);
-  Response Table(const std::string& country);
-  Response Json(const std::string& country);
+  Response RunUpload(const Request& request, const Args& args);
+  Response RunDownload(const Request& request);
+  // Whether a page shows only the verified results: its verified=0|1, else the operator's
+  // choice; nothing when the argument is something else.
+  std::optional<bool> VerifiedOnly(const Args& args) const;
+  Response Table(const std::string& country, bool verified_only);
+  Response Json(const std::string& country, bool verified_only);
   Response Health();
-  std::vector<ScoreRow> Top(const std::string& country);
+  std::vector<ScoreRow> Top(const std::string& country, bool verified_only);
   // `answer`, written to the log with the client's address and `reason`.
   Response Refuse(const Request& request, const std::string& reason, Response answer);
 
@@ -85,9 +96,11 @@ class ScoreService final : public RequestHandler {
   ScoreStore& store_;
   Clock clock_;
   RefusalLog* log_;
+  RunArrivals* arrivals_;
   RequestLimit check_limit_;
   RequestLimit submit_limit_;
   RequestLimit page_limit_;
+  RequestLimit run_limit_;
   TopCache top_cache_;
   // The last write probe's finding and when it was made: /health writes at most once a
   // second, however often it is asked.

@@ -42,6 +42,38 @@ constexpr std::array kSteps{
         "CREATE UNLOGGED TABLE rate_buckets (bucket TEXT PRIMARY KEY,"
         " level DOUBLE PRECISION NOT NULL, updated_ms BIGINT NOT NULL, full_ms BIGINT NOT NULL);"
         "CREATE INDEX rate_buckets_full ON rate_buckets (full_ms);"},
+    // Run records: each result's verification state, its record and what replaying it found,
+    // with the claim of the server checking it; the link from a used token to the result it
+    // stored, kept for the token's lifetime; indexes for the verified tables, the pending jobs
+    // and the rejected results. Every result stays unverified.
+    SchemaStep{2,
+               "ALTER TABLE scores ADD COLUMN state INTEGER NOT NULL DEFAULT 0;"
+               "ALTER TABLE scores ADD COLUMN record BLOB;"
+               "ALTER TABLE scores ADD COLUMN found TEXT NOT NULL DEFAULT '';"
+               "ALTER TABLE scores ADD COLUMN found_level INTEGER NOT NULL DEFAULT 0;"
+               "ALTER TABLE scores ADD COLUMN claimant TEXT NOT NULL DEFAULT '';"
+               "ALTER TABLE scores ADD COLUMN lease_until INTEGER NOT NULL DEFAULT 0;"
+               "CREATE INDEX scores_verified ON scores (score DESC, id) WHERE state = 2;"
+               "CREATE INDEX scores_verified_country ON scores (country, score DESC, id)"
+               " WHERE state = 2;"
+               "CREATE INDEX scores_pending ON scores (id) WHERE state = 1;"
+               "CREATE INDEX scores_rejected ON scores (id) WHERE state = 3;"
+               "CREATE TABLE used_tokens (token TEXT PRIMARY KEY, score_id INTEGER NOT NULL,"
+               " expires INTEGER NOT NULL);"
+               "CREATE INDEX used_tokens_expires ON used_tokens (expires);",
+               "ALTER TABLE scores ADD COLUMN state INTEGER NOT NULL DEFAULT 0,"
+               " ADD COLUMN record BYTEA, ADD COLUMN found TEXT NOT NULL DEFAULT '',"
+               " ADD COLUMN found_level INTEGER NOT NULL DEFAULT 0,"
+               " ADD COLUMN claimant TEXT NOT NULL DEFAULT '',"
+               " ADD COLUMN lease_until BIGINT NOT NULL DEFAULT 0;"
+               "CREATE INDEX scores_verified ON scores (score DESC, id) WHERE state = 2;"
+               "CREATE INDEX scores_verified_country ON scores (country, score DESC, id)"
+               " WHERE state = 2;"
+               "CREATE INDEX scores_pending ON scores (id) WHERE state = 1;"
+               "CREATE INDEX scores_rejected ON scores (id) WHERE state = 3;"
+               "CREATE TABLE used_tokens (token TEXT PRIMARY KEY, score_id BIGINT NOT NULL,"
+               " expires BIGINT NOT NULL);"
+               "CREATE INDEX used_tokens_expires ON used_tokens (expires);"},
 };
 
 constexpr bool StepsAreInOrder() {
@@ -70,16 +102,16 @@ const SchemaStep& StepFrom(int version, const std::string& where) {
   throw std::runtime_error(where + " has an unknown schema version " + std::to_string(version));
 }
 
-const char* TopStatement(SqlDialect dialect, bool one_country) {
-  if (dialect == SqlDialect::Sqlite)
-    return one_country ? "SELECT id, name, score, country, created, address FROM scores"
-                         " WHERE country = ?1 ORDER BY score DESC, id LIMIT ?2"
-                       : "SELECT id, name, score, country, created, address FROM scores"
-                         " ORDER BY score DESC, id LIMIT ?1";
-  return one_country ? "SELECT id, name, score, country, created, address FROM scores"
-                       " WHERE country = $1 ORDER BY score DESC, id LIMIT $2"
-                     : "SELECT id, name, score, country, created, address FROM scores"
-                       " ORDER BY score DESC, id LIMIT $1";
+std::string TopStatement(SqlDialect dialect, bool one_country, RowSet which) {
+  const bool sqlite = dialect == SqlDialect::Sqlite;
+  std::string sql = std::string("SELECT ") + kRowColumns + " FROM scores WHERE ";
+  sql += which == RowSet::Public     ? "state <> 3"
+         : which == RowSet::Verified ? "state = 2"
+                                     : "state = 3";
+  if (one_country) sql += sqlite ? " AND country = ?1" : " AND country = $1";
+  sql += " ORDER BY score DESC, id LIMIT ";
+  sql += sqlite ? (one_country ? "?2" : "?1") : (one_country ? "$2" : "$1");
+  return sql;
 }
 
 }  // namespace trakvolt::server

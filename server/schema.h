@@ -28,8 +28,12 @@ std::span<const SchemaStep> SchemaSteps();
 // database, or a number no build has written), naming `where`.
 const SchemaStep& StepFrom(int version, const std::string& where);
 
-// The best results, with one country (parameters: country, limit) or all (limit). Two
-// statements, each served by its own index.
-const char* TopStatement(SqlDialect dialect, bool one_country);
+// The columns a ScoreRow is read from, in its order.
+inline constexpr const char* kRowColumns =
+    "id, name, score, country, created, address, state, found, found_level";
+
+// The best results among `which`, with one country (parameters: country, limit) or all
+// (limit). Each served by its own index.
+std::string TopStatement(SqlDialect dialect, bool one_country, RowSet which = RowSet::Public);
 
 }  // namespace trakvolt::server

@@ -63,6 +63,12 @@ class Statement {
       Fail();
     return *this;
   }
+  Statement& Bind(int i, const std::vector<std::uint8_t>& bytes) {
+    if (sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+      Fail();
+    return *this;
+  }
   Statement& Bind(int i, std::int64_t v) {
     if (sqlite3_bind_int64(stmt_, i, v) != SQLITE_OK) Fail();
     return *this;
@@ -75,6 +81,12 @@ class Statement {
     return false;
   }
   std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+  std::vector<std::uint8_t> Blob(int col) const {
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, col));
+    return p ? std::vector<std::uint8_t>(
+                   p, p + static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)))
+             : std::vector<std::uint8_t>();
+  }
   std::string Text(int col) const {
     const auto* p = sqlite3_column_text(stmt_, col);
     return p ? std::string(reinterpret_cast<const char*>(p),
@@ -110,6 +122,19 @@ class Transaction {
   sqlite3* db_;
   bool done_ = false;
 };
+
+// A row read in kRowColumns' order.
+ScoreRow ReadRow(const Statement& q) {
+  return {q.Int(0),
+          q.Text(1),
+          static_cast<std::int32_t>(q.Int(2)),
+          q.Text(3),
+          q.Int(4),
+          q.Text(5),
+          static_cast<RunState>(q.Int(6)),
+          q.Text(7),
+          static_cast<std::int32_t>(q.Int(8))};
+}
 
 int UserVersion(sqlite3* db) {
   Statement q(db, "PRAGMA user_version");
@@ -188,6 +213,7 @@ void SqliteStore::IssueToken(const std::string& token, const std::string& key, s
                              std::int64_t expires, int max_outstanding) {
   Write([&](sqlite3* db) {
     Statement(db, "DELETE FROM tokens WHERE expires <= ?1").Bind(1, now).Step();
+    Statement(db, "DELETE FROM used_tokens WHERE expires <= ?1").Bind(1, now).Step();
     // Make room for the new one: keep the newest max_outstanding - 1.
     Statement(db,
               "DELETE FROM tokens WHERE rowid IN (SELECT rowid FROM tokens WHERE address = ?1"
@@ -214,9 +240,12 @@ bool SqliteStore::TokenValid(const std::string& token, std::int64_t now) {
 SubmitOutcome SqliteStore::Submit(const std::string& token, const ScoreRow& row,
                                   const std::string& address, std::int64_t now) {
   return Write([&](sqlite3* db) {
-    Statement use(db, "DELETE FROM tokens WHERE token = ?1 AND expires > ?2");
-    use.Bind(1, token).Bind(2, now).Step();
-    if (sqlite3_changes(db) != 1) return SubmitOutcome::UnknownToken;
+    std::int64_t expires = 0;
+    {
+      Statement use(db, "DELETE FROM tokens WHERE token = ?1 AND expires > ?2 RETURNING expires");
+      if (!use.Bind(1, token).Bind(2, now).Step()) return SubmitOutcome::UnknownToken;
+      expires = use.Int(0);
+    }
     Statement(db,
               "INSERT INTO scores (name, score, country, created, address)"
               " VALUES (?1, ?2, ?3, ?4, ?5)")
@@ -226,23 +255,106 @@ SubmitOutcome SqliteStore::Submit(const std::string& token, const ScoreRow& row,
         .Bind(4, now)
         .Bind(5, address)
         .Step();
+    Statement(db, "INSERT INTO used_tokens (token, score_id, expires) VALUES (?1, ?2, ?3)")
+        .Bind(1, token)
+        .Bind(2, std::int64_t{sqlite3_last_insert_rowid(db)})
+        .Bind(3, expires)
+        .Step();
     return SubmitOutcome::Stored;
   });
 }
 
-std::vector<ScoreRow> SqliteStore::Top(int limit, const std::string& country) {
+std::vector<ScoreRow> SqliteStore::Top(int limit, const std::string& country, RowSet which) {
   const auto reader = readers_->Acquire();
   const bool one_country = !country.empty();
-  Statement q(reader->db, TopStatement(SqlDialect::Sqlite, one_country));
+  Statement q(reader->db, TopStatement(SqlDialect::Sqlite, one_country, which).c_str());
   if (one_country)
     q.Bind(1, country).Bind(2, std::int64_t{limit});
   else
     q.Bind(1, std::int64_t{limit});
   std::vector<ScoreRow> rows;
-  while (q.Step())
-    rows.push_back(
-        {q.Int(0), q.Text(1), static_cast<std::int32_t>(q.Int(2)), q.Text(3), q.Int(4), q.Text(5)});
+  while (q.Step()) rows.push_back(ReadRow(q));
   return rows;
+}
+
+RecordOutcome SqliteStore::TakeRecord(const std::string& token, std::int32_t score,
+                                      const std::vector<std::uint8_t>& record, std::int64_t now) {
+  return Write([&](sqlite3* db) {
+    std::int64_t id = 0;
+    {
+      Statement q(db,
+                  "SELECT s.id, s.score, s.record IS NOT NULL FROM used_tokens u"
+                  " JOIN scores s ON s.id = u.score_id WHERE u.token = ?1 AND u.expires > ?2");
+      if (!q.Bind(1, token).Bind(2, now).Step()) return RecordOutcome::NoResult;
+      if (q.Int(2) != 0) return RecordOutcome::AlreadyTaken;
+      if (q.Int(1) != score) return RecordOutcome::ScoreMismatch;
+      id = q.Int(0);
+    }
+    Statement(db,
+              "UPDATE scores SET record = ?1, state = 1, found = '', claimant = '',"
+              " lease_until = 0 WHERE id = ?2")
+        .Bind(1, record)
+        .Bind(2, id)
+        .Step();
+    return RecordOutcome::Taken;
+  });
+}
+
+std::optional<RunJob> SqliteStore::ClaimRun(const std::string& claimant, std::int64_t now,
+                                            std::int64_t lease_until) {
+  constexpr const char* kClaimable =
+      "SELECT id, score, record FROM scores WHERE state = 1 AND lease_until <= ?1"
+      " ORDER BY id LIMIT 1";
+  {
+    // Asked often while nothing waits: a reader answers without taking the write lock.
+    const auto reader = readers_->Acquire();
+    Statement q(reader->db, kClaimable);
+    if (!q.Bind(1, now).Step()) return std::nullopt;
+  }
+  return Write([&](sqlite3* db) -> std::optional<RunJob> {
+    RunJob job;
+    {
+      Statement q(db, kClaimable);
+      if (!q.Bind(1, now).Step()) return std::nullopt;
+      job = {q.Int(0), static_cast<std::int32_t>(q.Int(1)), q.Blob(2)};
+    }
+    Statement(db, "UPDATE scores SET claimant = ?1, lease_until = ?2 WHERE id = ?3")
+        .Bind(1, claimant)
+        .Bind(2, lease_until)
+        .Bind(3, job.id)
+        .Step();
+    return job;
+  });
+}
+
+bool SqliteStore::FinishRun(std::int64_t id, const std::string& claimant,
+                            const RunFinding& finding) {
+  return Write([&](sqlite3* db) {
+    Statement(db,
+              "UPDATE scores SET state = ?1, found = ?2, found_level = ?3, claimant = '',"
+              " lease_until = 0 WHERE id = ?4 AND state = 1 AND claimant = ?5")
+        .Bind(1, std::int64_t{static_cast<std::int32_t>(finding.state)})
+        .Bind(2, finding.found)
+        .Bind(3, std::int64_t{finding.level})
+        .Bind(4, id)
+        .Bind(5, claimant)
+        .Step();
+    return sqlite3_changes(db) == 1;
+  });
+}
+
+std::optional<std::vector<std::uint8_t>> SqliteStore::VerifiedRecord(std::int64_t id) {
+  const auto reader = readers_->Acquire();
+  Statement q(reader->db, "SELECT record FROM scores WHERE id = ?1 AND state = 2");
+  if (!q.Bind(1, id).Step()) return std::nullopt;
+  return q.Blob(0);
+}
+
+std::int64_t SqliteStore::PendingRuns() {
+  const auto reader = readers_->Acquire();
+  Statement q(reader->db, "SELECT COUNT(*) FROM scores WHERE state = 1");
+  q.Step();
+  return q.Int(0);
 }
 
 std::int64_t SqliteStore::Count() {
@@ -274,6 +386,7 @@ std::string SqliteStore::WriteProblem() {
 
 bool SqliteStore::Remove(std::int64_t id) {
   return Write([&](sqlite3* db) {
+    Statement(db, "DELETE FROM used_tokens WHERE score_id = ?1").Bind(1, id).Step();
     Statement(db, "DELETE FROM scores WHERE id = ?1").Bind(1, id).Step();
     return sqlite3_changes(db) == 1;
   });

@@ -27,7 +27,14 @@ class SqliteStore final : public ScoreStore {
   bool TokenValid(const std::string& token, std::int64_t now) override;
   SubmitOutcome Submit(const std::string& token, const ScoreRow& row, const std::string& address,
                        std::int64_t now) override;
-  std::vector<ScoreRow> Top(int limit, const std::string& country) override;
+  std::vector<ScoreRow> Top(int limit, const std::string& country, RowSet which) override;
+  RecordOutcome TakeRecord(const std::string& token, std::int32_t score,
+                           const std::vector<std::uint8_t>& record, std::int64_t now) override;
+  std::optional<RunJob> ClaimRun(const std::string& claimant, std::int64_t now,
+                                 std::int64_t lease_until) override;
+  bool FinishRun(std::int64_t id, const std::string& claimant, const RunFinding& finding) override;
+  std::optional<std::vector<std::uint8_t>> VerifiedRecord(std::int64_t id) override;
+  std::int64_t PendingRuns() override;
   std::int64_t Count() override;
   std::string WriteProblem() override;
   bool Remove(std::int64_t id) override;

@@ -1,6 +1,6 @@
-// Escaping values for the HTML pages and the JSON answers. Rows may have been written into the
-// database by other tools, so the text is made valid UTF-8 first: whatever bytes a row holds,
-// the page and the JSON stay valid and readable.
+// Escaping values for the HTML pages, the JSON answers and the pages' links. Rows may have been
+// written into the database by other tools, so the text is made valid UTF-8 first: whatever bytes a
+// row holds, the page and the JSON stay valid and readable.
 #pragma once
 
 #include <string>
@@ -19,5 +19,7 @@ std::string HtmlEscape(std::string_view text);
 // A JSON string literal of valid text with its quotes; " and \ escaped, and < > & as \u
 // escapes, so that the JSON is safe to embed anywhere.
 std::string JsonString(std::string_view text);
+// Text for a URL's query: every byte but letters, digits and - . _ ~ as %XX.
+std::string UrlEncode(std::string_view text);
 
 }  // namespace trakvolt::server

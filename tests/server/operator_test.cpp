@@ -31,8 +31,10 @@ TEST_F(ScoreServerTest, TheOperatorListsAndRemovesResults) {
   const JobResult list = RunJob(job, *store);
   EXPECT_EQ(list.status, 0) << list.err;
   // The best first, with the id to remove it by and the address it came from.
-  const auto rude = list.out.find("\t90\t2027-01-15 08:01\t2001:db8::7\tRUDE\xEF\xBF\xBD\t\n");
-  const auto good = list.out.find("\t50\t2027-01-15 08:00\t203.0.113.5\tGOOD\tLATVIA\n");
+  const auto rude =
+      list.out.find("\t90\t2027-01-15 08:01\t2001:db8::7\tRUDE\xEF\xBF\xBD\t\tunverified\t\n");
+  const auto good =
+      list.out.find("\t50\t2027-01-15 08:00\t203.0.113.5\tGOOD\tLATVIA\tunverified\t\n");
   ASSERT_NE(rude, std::string::npos) << list.out;
   ASSERT_NE(good, std::string::npos) << list.out;
   EXPECT_LT(rude, good);

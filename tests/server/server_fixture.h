@@ -1,6 +1,7 @@
 // A score server on a free loopback port over a fresh SQLite file (or, when
 // TRAKVOLT_TEST_PG_HOST names the socket folder of a PostgreSQL server, a fresh database there),
-// with a clock the test moves, and a plain HTTP GET that reports the status as well as the body.
+// with a clock the test moves and, when asked, workers checking run records on the built race
+// data; a plain HTTP GET and POST that report the status as well as the body.
 #pragma once
 
 #include <curl/curl.h>
@@ -14,12 +15,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "archive/image_list.h"
 #include "http_server.h"
 #include "persist/score_payload.h"
 #include "routes.h"
 #include "score_store.h"
+#include "support/built_data.h"
 #include "table_fill.h"
+#include "verify_workers.h"
 
 namespace trakvolt::server::testing {
 
@@ -34,13 +39,22 @@ inline std::size_t AppendTo(char* data, std::size_t size, std::size_t n, void* o
   return size * n;
 }
 
-// A GET (or with `head`, a HEAD) from the loopback source address `from` when given (all of
-// 127.0.0.0/8 is this machine, so tests can play many clients).
+// A GET (or with `head`, a HEAD; with a `post` body, a POST of bytes) from the loopback source
+// address `from` when given (all of 127.0.0.0/8 is this machine, so tests can play many
+// clients).
 inline HttpAnswer HttpGet(const std::string& url, long timeout_ms = 5000,
-                          const std::string& from = "", bool head = false) {
+                          const std::string& from = "", bool head = false,
+                          const std::string* post = nullptr) {
   HttpAnswer a;
   CURL* c = curl_easy_init();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_slist* type = nullptr;
+  if (post != nullptr) {
+    type = curl_slist_append(type, "Content-Type: application/octet-stream");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, type);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post->data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
+  }
   if (!from.empty()) curl_easy_setopt(c, CURLOPT_INTERFACE, ("host!" + from).c_str());
   if (head) curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
@@ -52,6 +66,7 @@ inline HttpAnswer HttpGet(const std::string& url, long timeout_ms = 5000,
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &a.headers);
   if (curl_easy_perform(c) == CURLE_OK) curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.status);
   curl_easy_cleanup(c);
+  curl_slist_free_all(type);
   return a;
 }
 
@@ -73,14 +88,47 @@ class ScoreServerTest : public ::testing::Test {
   }
   ~ScoreServerTest() override {
     server.reset();
+    workers.reset();
     service.reset();
     store.reset();
     std::filesystem::remove_all(dir);
   }
   void Start() {
     store = OpenScoreStore(db);
-    service = std::make_unique<ScoreService>(options, *store, [this] { return now_ms.load(); });
+    service = std::make_unique<ScoreService>(
+        options, *store, [this] { return now_ms.load(); }, nullptr, &arrivals);
     server = std::make_unique<HttpServer>(options, *service);
+  }
+  // Start() with `worker_count` workers checking run records on the built race pictures.
+  void StartChecking(int worker_count = 2) {
+    LoadRaceImages();
+    Start();
+    workers = StartWorkers(*store, *service, arrivals, worker_count);
+  }
+  // The built race pictures into race_images (skips the test in a build without data).
+  void LoadRaceImages() {
+    testing_support::RequireGameData();
+    race_images = std::make_unique<TImageList>();
+    race_images->LoadArchive((testing_support::BuiltData() / "Res" / "Res3.dxg").string());
+  }
+  // Waits until no record is pending on `on`.
+  static void WaitChecked(ScoreStore& on) {
+    for (int i = 0; i < 1000 && on.PendingRuns() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(on.PendingRuns(), 0);
+  }
+  // Workers of a server on `on` answering through `answering`, as a server process has them.
+  std::unique_ptr<VerifyWorkers> StartWorkers(ScoreStore& on, ScoreService& answering,
+                                              RunArrivals& told, int worker_count,
+                                              VerifyWorkers::Check check = {}) {
+    if (!check)
+      check = [this](std::span<const std::uint8_t> record) {
+        return VerifyRunBytes(record, *race_images);
+      };
+    return std::make_unique<VerifyWorkers>(
+        on, std::move(check), VerifyWorkers::Settings{worker_count, ClaimantName(), 600, 50},
+        [this] { return now_ms.load(); }, told, [&answering] { answering.ResultsChanged(); },
+        [](const std::string&) {});
   }
   std::string Host() const { return "127.0.0.1:" + std::to_string(server->Port()); }
   std::string Url(const std::string& target) const { return "http://" + Host() + target; }
@@ -90,6 +138,9 @@ class ScoreServerTest : public ::testing::Test {
     const HttpAnswer a = Get("/cgi/version.pl?version&prg=Trakvolt");
     EXPECT_EQ(a.status, 200);
     return ServerValueP(a.body);
+  }
+  HttpAnswer Post(const std::string& target, const std::string& body) const {
+    return HttpGet(Url(target), 5000, "", false, &body);
   }
   HttpAnswer SubmitPayload(const std::string& payload) const {
     return Get("/cgi/version.pl?hs&prg=Trakvolt&inf=" + EncodeScorePayload(payload));
@@ -118,7 +169,10 @@ class ScoreServerTest : public ::testing::Test {
   std::string db;
   std::atomic<std::int64_t> now_ms{1'800'000'000'000};
   std::unique_ptr<ScoreStore> store;
+  std::unique_ptr<TImageList> race_images;
+  RunArrivals arrivals;
   std::unique_ptr<ScoreService> service;
+  std::unique_ptr<VerifyWorkers> workers;
   std::unique_ptr<HttpServer> server;
 };
 

@@ -134,6 +134,9 @@ TEST_F(ScoreServerTest, DatabaseMadeBeforeSchemaVersionsIsUpgradedInPlace) {
   EXPECT_EQ(Names(latvia), "ACE ZED ");
   ASSERT_FALSE(latvia.empty());
   EXPECT_EQ(latvia[0].address, "127.0.0.1");
+  // Every result kept is unverified, with nothing waiting to be checked.
+  for (const ScoreRow& r : store->Top(10, "")) EXPECT_EQ(r.state, RunState::Unverified) << r.name;
+  EXPECT_EQ(store->PendingRuns(), 0);
   // The tokens left unused are still good for one submission each.
   const std::string left =
       pg ? "8615ea1acd71b4fb16d94fec4c11a0ad" : "90217b18cf81b646d91e7cdfb1df40ae";
@@ -154,7 +157,8 @@ TEST_F(ScoreServerTest, DatabaseMadeBeforeSchemaVersionsIsUpgradedInPlace) {
     const char* index;
   } kTables[] = {{true, "'LATVIA', 10", "scores_country"}, {false, "10", "scores_rank"}};
   for (const auto& t : kTables) {
-    const char* sql = TopStatement(pg ? SqlDialect::Postgres : SqlDialect::Sqlite, t.one_country);
+    const std::string sql =
+        TopStatement(pg ? SqlDialect::Postgres : SqlDialect::Sqlite, t.one_country);
     std::string plan;
     if (pg) {
       raw.Run(std::string("PREPARE top AS ") + sql);

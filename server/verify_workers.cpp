@@ -105,7 +105,9 @@ bool VerifyWorkers::CheckOne() {
   if (!store_.FinishRun(job->id, settings_.claimant, finding)) return true;
   ++finished_count_;
   finished_();
-  if (finding.state == RunState::Rejected)
+  if (finding.state == RunState::Verified)
+    report_("result " + std::to_string(job->id) + " verified");
+  else if (finding.state == RunState::Rejected)
     report_("result " + std::to_string(job->id) + " rejected: " + finding.found);
   else if (finding.state == RunState::Unverified)
     report_("result " + std::to_string(job->id) + " left unverified: " + finding.found);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "persist/score_payload.h"
 #include "played_run.h"
 #include "server_fixture.h"
+#include "server_process.h"
 
 namespace trakvolt::server::testing {
 namespace {
@@ -243,6 +246,50 @@ TEST_F(ScoreServerTest, TwoServersOnOneDatabaseShareTheChecking) {
   EXPECT_EQ(store->Top(100, "", RowSet::Verified).size(), std::size_t{kRuns});
   workers_b.reset();
   server_b.reset();
+}
+
+// Two server programs on one database, each with one worker and its own log: every record
+// is checked, and no result is checked by both.
+TEST_F(ScoreServerTest, TwoServerProcessesShareTheChecking) {
+  testing_support::RequireGameData();
+  const std::string program = std::string(TRAKVOLT_BUILD_DIR) + "/trakvolt-scores";
+  const std::string race_data = (testing_support::BuiltData() / "Res" / "Res3.dxg").string();
+  std::vector<std::unique_ptr<load::ServerProcess>> servers;
+  for (const char* log : {"a.log", "b.log"})
+    servers.push_back(std::make_unique<load::ServerProcess>(
+        program,
+        std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", db, "--race-data", race_data,
+                                 "--verify-workers", "1", "--check-rate", "0", "--submit-rate", "0",
+                                 "--run-rate", "0", "--page-rate", "0"},
+        (dir / log).string()));
+  const RunRecord genuine = testing::PlayShortRun(9);
+  constexpr int kRuns = 12;
+  for (int i = 0; i < kRuns; ++i)
+    SubmitWithRecord("http://127.0.0.1:" + std::to_string(servers[i % 2]->Port()), genuine);
+  const std::string scores =
+      "http://127.0.0.1:" + std::to_string(servers[0]->Port()) + "/api/scores?verified=1";
+  auto verified_rows = [&] {
+    const std::string body = HttpGet(scores).body;
+    int n = 0;
+    for (std::size_t at = 0; (at = body.find("\"verified\":true", at)) != std::string::npos; ++at)
+      ++n;
+    return n;
+  };
+  for (int i = 0; i < 1000 && verified_rows() < kRuns; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(verified_rows(), kRuns);
+  servers.clear();  // both stopped: their logs are complete
+
+  std::map<std::string, int> checks;  // "result N" -> how often either server verified it
+  for (const char* log : {"a.log", "b.log"}) {
+    std::ifstream in(dir / log);
+    for (std::string line; std::getline(in, line);)
+      if (const auto at = line.find("result ");
+          at != std::string::npos && line.ends_with(" verified"))
+        ++checks[line.substr(at, line.size() - at - 9)];
+  }
+  EXPECT_EQ(checks.size(), std::size_t{kRuns});
+  for (const auto& [result, times] : checks) EXPECT_EQ(times, 1) << result;
 }
 
 }  // namespace

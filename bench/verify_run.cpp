@@ -36,9 +36,8 @@ void Verify(benchmark::State& state, const std::string& path) {
   }
   const double driven_s = ticks * 0.030;
   state.counters["ticks"] = ticks;
-  state.counters["x_real_time"] =
-      benchmark::Counter(driven_s * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] = benchmark::Counter(
+      driven_s * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   // Seconds of checking per ten minutes of driving: the time of one replay times 600 s over
   // its driving time.
   state.counters["s_per_10_min"] =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/process_signals.h"
+#include "make_demo.h"
 #include "persist/run_files.h"
 #include "platform/data_home.h"
 #include "race/race_replay.h"
@@ -19,7 +20,9 @@ constexpr const char* kUsage =
     "usage: trakvolt-replay SCRIPT\n"
     "         plays a replay script headless (run it in the folder that holds Data/)\n"
     "       trakvolt-replay --verify [--race-data Res3.dxg] FILE...\n"
-    "         replays run records and checks their results\n";
+    "         replays run records and checks their results\n"
+    "       trakvolt-replay --make-demo OUT\n"
+    "         drives the built-in demo run with the autopilot and writes its record\n";
 
 // The race pictures the game itself would race on: the working folder's, else the installed
 // ones.
@@ -73,6 +76,8 @@ int Verify(int argc, char** argv) {
 int main(int argc, char** argv) {
   trakvolt::IgnoreFileSizeSignal();
   if (argc >= 2 && std::strcmp(argv[1], "--verify") == 0) return Verify(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--make-demo") == 0)
+    return trakvolt_replay::MakeDemo(argc, argv);
   if (argc != 2 || argv[1][0] == '-') {
     std::fputs(kUsage, stderr);
     return 2;

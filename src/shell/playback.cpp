@@ -13,9 +13,10 @@ namespace trakvolt {
 namespace {
 
 constexpr int kTickMs = 30;
-// "ДЕМО" in cp1251, in the small font at the top of the road, clear of the panels.
+// "ДЕМО" in cp1251, in the small font at the top of the asphalt, clear of the panels.
 constexpr const char* kDemoText = "\xC4\xC5\xCC\xCE";
-constexpr int kDemoFont = 1, kDemoCentreX = 400, kDemoY = 6;
+constexpr int kDemoFont = 1, kDemoY = 6;
+constexpr int kDemoCentreX = (LaneEdges[2] + LaneEdges[5]) / 2;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "driven_run.h"
@@ -30,6 +31,24 @@ struct MenuPicture {
   std::uint32_t random;
   bool operator==(const MenuPicture&) const = default;
 };
+
+// Data/Res as a folder of its own, linking the build's files but its demo run: `demo` bytes are
+// the folder's Demo.run (none when empty).
+void OwnDemoRun(const GameFolder& folder, const std::vector<std::uint8_t>& demo) {
+  const auto res = folder.Path() / "Data" / "Res";
+  if (std::filesystem::is_symlink(res)) {
+    const std::filesystem::path built = std::filesystem::read_symlink(res);
+    std::filesystem::remove(res);
+    std::filesystem::create_directory(res);
+    for (const auto& entry : std::filesystem::directory_iterator(built))
+      if (entry.path().filename() != "Demo.run")
+        std::filesystem::create_symlink(entry.path(), res / entry.path().filename());
+  }
+  std::filesystem::remove(res / "Demo.run");
+  if (demo.empty()) return;
+  std::ofstream out(res / "Demo.run", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(demo.data()), static_cast<std::streamsize>(demo.size()));
+}
 
 MenuPicture Picture(const TMForm& form) {
   MenuPicture p{form.GameState,
@@ -188,6 +207,27 @@ TEST_F(Attract, ARecordOfOtherRaceDataIsSkippedWithoutABox) {
   ASSERT_TRUE(form->DemoRunning());
   EXPECT_EQ(form->RaceState.SelectedCar, own_run.car);
   EXPECT_TRUE(machine.desktop.Boxes().empty());
+}
+
+TEST_F(Attract, WithoutARecordOfItsOwnTheGamePlaysItsBuiltInDemoIfThatIsSound) {
+  ASSERT_FALSE(own_run.ticks.empty());
+  std::filesystem::remove_all(folder.Path() / "Data" / "Save" / "runs");
+  std::vector<std::uint8_t> damaged = EncodeRunRecord(own_run);
+  damaged.resize(damaged.size() / 2);
+  struct {
+    std::vector<std::uint8_t> demo;
+    bool plays;
+  } cases[] = {{EncodeRunRecord(own_run), true}, {damaged, false}, {{}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.demo.size());
+    OwnDemoRun(folder, c.demo);
+    StartGame();
+    driver->Tick(kMinuteOfTicks + 5);
+    EXPECT_EQ(form->DemoRunning(), c.plays);
+    EXPECT_EQ(form->GameState, c.plays ? state::Race : state::MainMenu);
+    EXPECT_TRUE(machine.desktop.Boxes().empty());
+    form.reset();
+  }
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ int Watch(int argc, char** argv) {
     return 1;
   }
   form.Run();
+  // A closed window ends the loop with the run still going: it stops where it was.
+  form.StopPlayback();
   if (form.LastPlayback && form.LastPlayback->by_itself)
     std::printf("watched: score %d level %d, %d ticks\n", form.LastPlayback->score,
                 form.LastPlayback->level, form.LastPlayback->ticks);

@@ -45,6 +45,7 @@ install(FILES ${dist}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lin
         RENAME trakvolt)
 
 if(TRAKVOLT_ASSETS)
+  # Res holds the archives and the built-in demo run (Demo.run).
   install(DIRECTORY ${TRAKVOLT_DATA_DIR}/Res ${TRAKVOLT_DATA_DIR}/Music
           DESTINATION ${TRAKVOLT_INSTALL_DATA}/Data)
   # The icon: the player's car from the race pictures, in the hicolor theme's sizes.

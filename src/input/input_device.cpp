@@ -68,9 +68,10 @@ void TInputDevice::Update() {
   if (readable) now = JoystickStates(devices_.Joystick()) | KeyboardStates(devices_.KeyTable());
   // States that went on since the last update are added, those that went off removed; the
   // game never edits the set itself, so it follows the devices.
-  active_ |= now & ~previous_;
-  active_ &= ~(~now & previous_);
+  device_ |= now & ~previous_;
+  device_ &= ~(~now & previous_);
   previous_ = now;
+  if (!overridden_) active_ = device_;
 }
 
 }  // namespace trakvolt

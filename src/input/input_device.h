@@ -66,8 +66,23 @@ class TInputDevice {
 
   // Polls the joystick and the keyboard and refreshes the states.
   void Update();
+  // The states the game reads: the devices', or the ones put over them.
   const InputStates& ActiveStates() const { return active_; }
   bool IsOn(InputState s) const { return active_.test(static_cast<std::size_t>(s)); }
+  // What the devices say, also while other states are put over them.
+  const InputStates& DeviceStates() const { return device_; }
+
+  // A recorded run being played back: until EndOverride the game reads these states, and
+  // Update only follows the devices for DeviceStates.
+  void Override(const InputStates& states) {
+    overridden_ = true;
+    active_ = states;
+  }
+  void EndOverride() {
+    overridden_ = false;
+    active_ = device_;
+  }
+  bool Overridden() const { return overridden_; }
 
   KeyAssigns Assigns;
   bool ActiveOnly = true;
@@ -82,7 +97,9 @@ class TInputDevice {
   platform::InputDevices& devices_;
   platform::Window& window_;
   InputStates active_;
+  InputStates device_;
   InputStates previous_;
+  bool overridden_ = false;
 };
 
 }  // namespace trakvolt

@@ -83,6 +83,17 @@ void BuildMainMenu(TScreenHost& host, bool rebuild, int return_code) {
   host.FrameTimer().SetEnabled(true);
 }
 
+void RestoreMainMenu(TScreenHost& host, int hovered) {
+  BuildMainMenu(host, true, menu_return::Start);
+  TMenus& m = host.Menus();
+  // The intro's own steps, all at once, so everything rests where the intro leaves it.
+  while (m.MenuPhase != menu_phase::Interactive) {
+    if (m.MenuPhase == menu_phase::Panels) SlidePanels(m);
+    if (m.MenuPhase == menu_phase::Buttons) SlideButtons(m);
+  }
+  if (hovered >= button::Start && hovered <= button::Exit) m.HoveredButton = hovered;
+}
+
 void TearDownMainMenu(TScreenHost& host) {
   TMenus& m = host.Menus();
   FreeButtons(m, 1, m.ButtonCount);

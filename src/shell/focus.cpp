@@ -8,7 +8,8 @@ void TMForm::FormDeactivate() {
   // The frame timer has stopped; without this the music and the engine loop would go on over
   // a frozen picture.
   MSound.SetSuspended(true);
-  if (GameState == state::Race && RaceState.RaceActive) {
+  // A run played back takes its pauses from the record; it only waits for the window.
+  if (GameState == state::Race && RaceState.RaceActive && !PlayingBack()) {
     PauseForFocusLoss(RaceHost);
     Recorder.FocusPause();
   }

@@ -85,16 +85,22 @@ void TMForm::FormCreate() {
   Random.Seed(settings_.seed ? *settings_.seed : FreshSeed());
   // A missing or damaged save file does not stop the game: it starts with the defaults and
   // the damaged file is kept aside; what start-up found is told in one box.
-  save_lock_.emplace(kSaveFolder);
+  // A game only watching a record neither locks nor writes the folder.
+  if (!settings_.read_only) save_lock_.emplace(kSaveFolder);
+  const bool read_only = settings_.read_only || save_lock_->HeldElsewhere();
   const SaveDataLoad loaded =
       LoadSaveData(kSaveFolder, HighScores, GameOptions, ScoreCheck,
-                   save_lock_->HeldElsewhere() ? SaveAccess::ReadOnly : SaveAccess::ReadWrite);
+                   read_only ? SaveAccess::ReadOnly : SaveAccess::ReadWrite);
   save_loaded_ = true;
-  save_allowed_ = loaded.may_save;
+  save_allowed_ = loaded.may_save && !settings_.read_only;
   why_not_saved_ = loaded.why_not_saved;
-  if (!loaded.messages.empty()) {
+  // A read-only load says first that the folder is another game's; a game that is only
+  // watching asked for that itself, so only what it found in the files is told.
+  const std::size_t told_from = settings_.read_only && !loaded.messages.empty() ? 1 : 0;
+  if (loaded.messages.size() > told_from) {
     std::string text;
-    for (const std::string& message : loaded.messages) text += (text.empty() ? "" : "\n") + message;
+    for (std::size_t i = told_from; i < loaded.messages.size(); ++i)
+      text += (text.empty() ? "" : "\n") + loaded.messages[i];
     ShowError(text);
   }
   ApplyScreenMode();
@@ -152,6 +158,7 @@ bool TMForm::Pump() {
 
 void TMForm::Dispatch(const platform::Event& e) {
   using K = platform::Event::Kind;
+  if (PlaybackEvent(e)) return;
   switch (e.kind) {
     case K::Quit:
       // A qualifying result whose name was still being typed is not lost with the window.
@@ -193,6 +200,12 @@ void TMForm::Dispatch(const platform::Event& e) {
 void TMForm::MFrameTimerTimer(int lag_count) {
   Audio.CheckMusicLoop();
   MInput.Update();
+  if (playback_) {
+    PlaybackTick();
+    return;
+  }
+  AttractTick(lag_count);
+  if (playback_) return;  // a demo has just begun; its first tick is the next one
   // Exactly the ticks that run the race frame, with what it reads.
   if (GameState == state::Race) Recorder.Tick(MInput.ActiveStates(), CtrlHeld, lag_count);
   ScreenFrame(lag_count);
@@ -229,7 +242,8 @@ void TMForm::SaveAndQuit() {
 }
 
 std::string TMForm::WriteExitSave() {
-  if (!save_loaded_) return {};
+  // Watching writes nothing, and that is no failure.
+  if (!save_loaded_ || settings_.read_only) return {};
   std::string failure;
   try {
     if (!save_allowed_)

@@ -27,6 +27,7 @@
 #include "shell/form_race_host.h"
 #include "shell/form_screen_host.h"
 #include "shell/game_audio.h"
+#include "shell/run_playback.h"
 #include "shell/run_recorder.h"
 #include "sprites/scroll_background.h"
 #include "sprites/sprite_engine_component.h"
@@ -39,6 +40,9 @@ struct FormSettings {
   std::optional<std::uint32_t> seed;
   // The score server, "host:port".
   std::string score_server = DefaultScoreServer();
+  // Only watching a record: the save files are read for the options but nothing is ever
+  // written (no exit save, no run record, no lock on the save folder).
+  bool read_only = false;
 };
 
 // Where the game's files live, relative to the working directory.
@@ -47,6 +51,8 @@ inline constexpr const char* kMenuImages = "Data\\Res\\Res1.dxg";
 inline constexpr const char* kRaceImages = "Data\\Res\\Res3.dxg";
 inline constexpr const char* kSounds = "Data\\Res\\Sounds.dxw";
 inline constexpr const char* kCompanion = "fscommand\\wgame.exe";
+// The built-in demo run the attract mode plays when no record of the player's own does.
+inline constexpr const char* kDemoRun = "Data\\Res\\Demo.run";
 }  // namespace files
 
 class TMForm final : public platform::DisplayListener {
@@ -118,6 +124,26 @@ class TMForm final : public platform::DisplayListener {
   // The race run has ended: its record is made, kept with the others and held for sending.
   void FinishRunRecord();
 
+  // Plays the record's run back from whatever screen is up (torn down first): the random source
+  // set to the record's, its car, and per tick its inputs, Ctrl, focus pause and lag in place
+  // of the devices', the clock's and the window's, with the real drawing and sound. Nothing of
+  // it is recorded, saved or sent. The caller checks that the record is of this game's rules
+  // and race data.
+  void StartPlayback(const RunRecord& record, PlaybackKind kind);
+  bool PlayingBack() const { return playback_.has_value(); }
+  bool DemoRunning() const { return Attract.back.has_value(); }
+  // Ctrl as the race reads it: the record's while one plays back, else the key's.
+  bool RaceCtrlHeld() const { return playback_ ? playback_->ctrl : CtrlHeld; }
+  // A watched playback is stopped now (the race goes, and the game ends); a demo ends as by
+  // input, with the menu back.
+  void StopPlayback();
+  // The attract mode's demo ends now and the menu comes back as it was.
+  void EndDemo();
+  // How the last playback ended.
+  std::optional<PlaybackEnd> LastPlayback;
+  // The played run has ended by itself (the race host's end of the run).
+  void PlayedRunEnded();
+
   // Shows an error the way the message loop does: the application title as caption.
   void ShowError(const std::string& message_cp1251);
 
@@ -158,6 +184,9 @@ class TMForm final : public platform::DisplayListener {
   // What of the race pictures decides a run (RaceDataDigest), taken once they are loaded.
   std::uint64_t RaceData = 0;
 
+  // The idle clock of the main menu and the demo it starts.
+  AttractMode Attract;
+
   // Sound effects by name and the music of the current screen, as the options allow.
   TGameAudio Audio;
   // What the race code reaches of the above.
@@ -182,6 +211,20 @@ class TMForm final : public platform::DisplayListener {
   // race pauses), then plays on.
   void FormDeactivate();
   void FormActivate();
+  // A tick of the record being played back.
+  void PlaybackTick();
+  // Ends the playback: its result kept, the race torn down when it still runs.
+  void FinishPlayback(bool by_itself);
+  // The idle clock on the main menu; a demo starts once it has run out.
+  void AttractTick(int lag_count);
+  void StartDemo();
+  // The record a demo plays: the player's best one that replays here, else the built-in run.
+  std::optional<RunRecord> ChooseDemoRecord(std::string& source);
+  // An event while a record plays back or a demo's ending key is still down; true when it is
+  // the playback's own and goes no further.
+  bool PlaybackEvent(const platform::Event& e);
+  // "ДЕМО" over the picture of a demo, before the flip.
+  void DrawDemoCaption();
   // The exit's writes; returns the failure's message, empty when all went well.
   std::string WriteExitSave();
   // Runs one event or tick handler; an error abandons it and shows the error box.
@@ -203,6 +246,7 @@ class TMForm final : public platform::DisplayListener {
   bool destroyed_ = false;
   bool final_save_ok_ = true;
   std::optional<platform::WindowPlacement> stored_placement_;
+  std::optional<PlaybackRun> playback_;
 };
 
 }  // namespace trakvolt

@@ -11,7 +11,7 @@ int& TFormRaceHost::State() { return form_.GameState; }
 void TFormRaceHost::ClearButtons() { form_.Menus.ButtonCount = 0; }
 TScrollBackground& TFormRaceHost::Background() { return form_.Screens.Background(); }
 TFrameTimer& TFormRaceHost::FrameTimer() { return form_.MFrameTimer; }
-bool TFormRaceHost::CtrlHeld() { return form_.CtrlHeld; }
+bool TFormRaceHost::CtrlHeld() { return form_.RaceCtrlHeld(); }
 void TFormRaceHost::StartMusicForState() { form_.Audio.StartMusicForState(); }
 void TFormRaceHost::StopMusic() { form_.Audio.StopMusic(); }
 void TFormRaceHost::ShowMouseCursor() { form_.ShowMouseCursor(); }
@@ -31,7 +31,12 @@ void TFormRaceHost::DrawRotated(std::string_view image_name, int x, int y, int w
 
 void TFormRaceHost::OpenNameEntryOrMenu() {
   // A score that enters the table goes to the name entry; any other run returns to the menu,
-  // which then shows the table.
+  // which then shows the table. A run played back from a record leaves the table and the
+  // records alone.
+  if (form_.PlayingBack()) {
+    form_.PlayedRunEnded();
+    return;
+  }
   form_.FinishRunRecord();
   ShowRunResult(form_.Screens);
 }

@@ -12,7 +12,10 @@ void TMForm::BeginFrame(int move_count, bool move) {
   MSpriteEngine.Draw();
 }
 
-void TMForm::EndFrame() { MDisplay().Flip(); }
+void TMForm::EndFrame() {
+  if (DemoRunning() && MDisplay().Initialized()) DrawDemoCaption();
+  MDisplay().Flip();
+}
 
 void TMForm::ShowMouseCursor() { platform_.GetWindow().ShowCursor(true); }
 void TMForm::HideMouseCursor() { platform_.GetWindow().ShowCursor(false); }

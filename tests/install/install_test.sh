@@ -18,6 +18,7 @@ fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 for f in bin/trakvolt bin/trakvolt-scores share/trakvolt/Data/Res/Res1.dxg \
+         share/trakvolt/Data/Res/Demo.run \
          share/trakvolt/Data/Music/Menu.xm share/trakvolt/website.url \
          share/man/man6/trakvolt.6.gz share/man/man6/trakvolt-scores.6.gz \
          share/icons/hicolor/48x48/apps/trakvolt.png share/icons/hicolor/scalable/apps/trakvolt.svg; do

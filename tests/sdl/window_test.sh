@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real SDL game under a virtual X display: the window opens at 800 x 600 with its title and
 # shows the animated main menu, which answers the keyboard and the mouse; it sleeps between
-# ticks, and closing it saves and exits cleanly.
+# ticks, and closing it saves and exits cleanly. Then trakvolt-replay --watch plays a record in
+# the same kind of window, Esc ends it, and the save folder is as it was.
 # Without a display at all it must say so and fail. Skips (77; under CI=true fails) when Xvfb,
 # the X tools or the X test library are not installed, or the build made no game data.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 game=$1
 data=$2
+replay=${3:-}
 source "$here/virtual_display.sh"
 need_tools "the window test needs a virtual X display, its tools and ImageMagick" \
   Xvfb xwininfo import identify python3
@@ -94,4 +96,37 @@ wait "$pid"
 rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc after closing: $(cat game.log)"
 [ -f Data/Save/options ] && [ -f Data/Save/hs ] || fail "save files not written at exit"
+
+if [ -n "$replay" ]; then
+  "$replay" --make-demo run.rec >/dev/null || fail "no record to watch"
+  saves=$(cd Data/Save && find . -type f -exec md5sum {} + | sort)
+  SDL_AUDIODRIVER=dummy "$replay" --watch run.rec >watch.log 2>&1 &
+  pid=$!
+  info=""
+  for _ in $(seq 300); do
+    info=$(xwininfo -name "Гонкострель" 2>/dev/null) && break
+    sleep 0.2
+  done
+  [ -n "$info" ] || fail "--watch opened no window"
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  # The race is up: grey asphalt in the middle lane, where the menu has its navy panel.
+  asphalt() {  # asphalt FILE X Y
+    read -r r g b < <($xtool pixel "$1" "$2" "$3")
+    [ "$r" -lt 140 ] && [ $((r - b)) -lt 25 ] && [ $((b - r)) -lt 25 ] && [ $((g - r)) -lt 25 ]
+  }
+  until_shown "--watch shows no race" asphalt now.ppm 450 330
+  $xtool key Escape
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "Esc did not end --watch"
+  wait "$pid"
+  rc=$?
+  [ $rc -eq 0 ] || fail "--watch exit code $rc: $(cat watch.log)"
+  grep -q "^stopped after" watch.log || fail "--watch did not say where it stopped: $(cat watch.log)"
+  [ "$(cd Data/Save && find . -type f -exec md5sum {} + | sort)" = "$saves" ] ||
+    fail "--watch changed the save folder"
+fi
 echo "1 passed, 0 failed"

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "base/process_signals.h"
+#include "make_demo.h"
 #include "persist/run_files.h"
 #include "platform/data_home.h"
 #include "race/race_replay.h"
 #include "shell/replay_script.h"
+#include "watch.h"
 
 namespace {
 
@@ -19,7 +21,11 @@ constexpr const char* kUsage =
     "usage: trakvolt-replay SCRIPT\n"
     "         plays a replay script headless (run it in the folder that holds Data/)\n"
     "       trakvolt-replay --verify [--race-data Res3.dxg] FILE...\n"
-    "         replays run records and checks their results\n";
+    "         replays run records and checks their results\n"
+    "       trakvolt-replay --watch FILE\n"
+    "         plays a run record back in a window with sound; Esc ends it\n"
+    "       trakvolt-replay --make-demo OUT\n"
+    "         drives the built-in demo run with the autopilot and writes its record\n";
 
 // The race pictures the game itself would race on: the working folder's, else the installed
 // ones.
@@ -73,6 +79,9 @@ int Verify(int argc, char** argv) {
 int main(int argc, char** argv) {
   trakvolt::IgnoreFileSizeSignal();
   if (argc >= 2 && std::strcmp(argv[1], "--verify") == 0) return Verify(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--watch") == 0) return trakvolt_replay::Watch(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--make-demo") == 0)
+    return trakvolt_replay::MakeDemo(argc, argv);
   if (argc != 2 || argv[1][0] == '-') {
     std::fputs(kUsage, stderr);
     return 2;

@@ -11,6 +11,7 @@
 
 #include "persist/run_files.h"
 #include "race/race_replay.h"
+#include "shell/demo_driver.h"
 #include "support/recorded_run.h"
 
 namespace trakvolt::testing_support {
@@ -20,15 +21,17 @@ using V = ReplayOutcome::Verdict;
 
 const std::string kGoldenPath = std::string(TRAKVOLT_FIXTURES) + "/golden.run";
 
-// The golden run: its script, and for each version of the race's rules the record it froze
-// (FNV-1a of the file). A change in how the race plays fails GoldenRecord below; then the rules
+// The golden run's script, and for each version of the race's rules the records it froze
+// (FNV-1a of each file). A change in how the race plays fails GoldenRecord below; then the rules
 // version goes up, the record is renewed (TRAKVOLT_RENEW_GOLDEN_RUN=1 writes it and prints its
-// hash) and its line is added here.
+// hash) and their lines are added here.
 constexpr ScriptedRun kGoldenRun{20261211, 4, 2, 3000};
 constexpr struct {
   std::uint16_t version;
+  std::string_view name;
   std::uint64_t hash;
-} kFrozenRecords[] = {{1, 0xc0f369aec47b2c30ULL}};
+} kFrozenRecords[] = {{1, "golden.run", 0xc0f369aec47b2c30ULL},
+                      {1, "golden_level.run", 0xcc35961b23bfa310ULL}};
 
 std::uint64_t Fnv(const std::vector<std::uint8_t>& bytes) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -77,30 +80,43 @@ TEST_F(RunRecords, AScriptedRunsRecordReplaysToTheResultTheTableGot) {
   EXPECT_EQ(kept[0].record, *run.record);
 }
 
+// The golden runs: the scripted run above (steering, fire, Ctrl, pauses, the window going
+// behind another, late ticks, crashes, a time-over) and the autopilot's, which finishes level 1
+// and drives on in level 2 (the finish, the time bonus, the next level's chances).
+std::optional<RunRecord> PlayGolden(const std::string& name) {
+  if (name == "golden.run") return PlayScriptedRun(kGoldenRun).record;
+  GameFolder folder;
+  return DriveDemoRun(20251211, 1, 2100).record;
+}
+
 TEST_F(RunRecords, GoldenRecord) {
-  const PlayedRun run = PlayScriptedRun(kGoldenRun);
-  ASSERT_TRUE(run.record.has_value());
-  const std::vector<std::uint8_t> bytes = EncodeRunRecord(*run.record);
-  if (std::getenv("TRAKVOLT_RENEW_GOLDEN_RUN") != nullptr) {
-    std::ofstream(kGoldenPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    std::printf("renewed %s: rules %u, hash 0x%016llx\n", kGoldenPath.c_str(), kRaceRulesVersion,
-                static_cast<unsigned long long>(Fnv(bytes)));
+  for (const std::string name : {"golden.run", "golden_level.run"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(TRAKVOLT_FIXTURES) + "/" + name;
+    const std::optional<RunRecord> record = PlayGolden(name);
+    ASSERT_TRUE(record.has_value());
+    const std::vector<std::uint8_t> bytes = EncodeRunRecord(*record);
+    if (std::getenv("TRAKVOLT_RENEW_GOLDEN_RUN") != nullptr) {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+      std::printf("renewed %s: rules %u, hash 0x%016llx\n", path.c_str(), kRaceRulesVersion,
+                  static_cast<unsigned long long>(Fnv(bytes)));
+    }
+    const std::vector<std::uint8_t> golden = ReadFile(path);
+    // The game still plays the golden script into the very same record...
+    EXPECT_EQ(bytes, golden) << "the race plays differently: raise kRaceRulesVersion and renew "
+                                "the golden records";
+    // ...which replays to its result...
+    const ReplayOutcome outcome = Verify(golden);
+    EXPECT_TRUE(outcome.Verified()) << OutcomeLine(outcome);
+    // ...and is the one frozen for this version of the rules.
+    bool frozen = false;
+    for (const auto& f : kFrozenRecords)
+      if (f.version == kRaceRulesVersion && f.name == name) frozen = f.hash == Fnv(golden);
+    EXPECT_TRUE(frozen) << "the golden record of rules " << kRaceRulesVersion
+                        << " is not the one frozen for it (hash 0x" << std::hex << Fnv(golden)
+                        << "): a renewed record needs a new rules version";
   }
-  const std::vector<std::uint8_t> golden = ReadFile(kGoldenPath);
-  // The game still plays the golden script into the very same record...
-  EXPECT_EQ(bytes, golden) << "the race plays differently: raise kRaceRulesVersion and renew "
-                              "the golden record";
-  // ...which replays to its result...
-  const ReplayOutcome outcome = Verify(golden);
-  EXPECT_TRUE(outcome.Verified()) << OutcomeLine(outcome);
-  // ...and is the one frozen for this version of the rules.
-  bool frozen = false;
-  for (const auto& f : kFrozenRecords)
-    if (f.version == kRaceRulesVersion) frozen = f.hash == Fnv(golden);
-  EXPECT_TRUE(frozen) << "the golden record of rules " << kRaceRulesVersion
-                      << " is not the one frozen for it (hash 0x" << std::hex << Fnv(golden)
-                      << "): a renewed record needs a new rules version";
 }
 
 TEST_F(RunRecords, EachFaultIsToldApartWithoutACrash) {

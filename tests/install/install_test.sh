@@ -2,7 +2,8 @@
 # The installed game: `cmake --install` into a temporary prefix, then the installed trakvolt is
 # started under a virtual X display from / with a temporary XDG data home. It must find its
 # data, keep its saves only in the data home (nothing under the prefix, nothing in HOME), and a
-# second start must read them back. Skips (77; under CI=true fails) when Xvfb is not installed.
+# second start must read them back; the installed replay runner and score server find the race
+# data. Skips (77; under CI=true fails) when Xvfb is not installed.
 set -u
 build=$1
 source "$(dirname "$0")/../sdl/virtual_display.sh"
@@ -71,4 +72,18 @@ play
 [ "$(sed -n 4p "$save/options" | tr -d '\r')" = LATVIA ] || fail "the saved options were not read back"
 [ "$(cat "$save/hs")" = "$hs" ] || fail "the score table changed"
 [ "$(snapshot)" = "$before" ] || fail "the prefix changed on the second start"
+# The installed tools find the installed race data on their own: the replay runner verifies the
+# built-in demo run, and the score server starts with its checking on.
+(cd / && "$prefix/bin/trakvolt-replay" --verify "$prefix/share/trakvolt/Data/Res/Demo.run") \
+  >"$work/verify.log" 2>&1 || fail "the installed trakvolt-replay: $(cat "$work/verify.log")"
+grep -q '^verified: ' "$work/verify.log" || fail "not verified: $(cat "$work/verify.log")"
+(cd / && exec "$prefix/bin/trakvolt-scores" --listen 127.0.0.1:0 --db "$work/scores.db") \
+  >"$work/scores.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q 'listening on' "$work/scores.log" && break; sleep 0.1; done
+kill -TERM "$pid"
+wait "$pid"
+pid=""
+grep -q 'listening on' "$work/scores.log" || fail "the installed server: $(cat "$work/scores.log")"
+grep -q 'no race data' "$work/scores.log" && fail "the installed server: $(cat "$work/scores.log")"
 echo "1 passed, 0 failed"

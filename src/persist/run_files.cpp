@@ -72,14 +72,18 @@ std::vector<RunFile> ListRunRecords(const std::string& folder) {
   return files;
 }
 
+void SortBestFirst(std::vector<RunFile>& files) {
+  // Listed oldest first, so a stable sort keeps the older of equal scores ahead.
+  std::stable_sort(files.begin(), files.end(), [](const RunFile& a, const RunFile& b) {
+    return a.record.score > b.record.score;
+  });
+}
+
 std::optional<RunFile> BestRunRecord(const std::string& folder) {
   std::vector<RunFile> files = ListRunRecords(folder);
   if (files.empty()) return std::nullopt;
-  // Oldest first, so the first of equal scores wins.
-  auto best = std::max_element(files.begin(), files.end(), [](const RunFile& a, const RunFile& b) {
-    return a.record.score < b.record.score;
-  });
-  return std::move(*best);
+  SortBestFirst(files);
+  return std::move(files.front());
 }
 
 std::string KeepRunRecord(const std::string& folder, const RunRecord& record) {
@@ -102,13 +106,8 @@ std::string KeepRunRecord(const std::string& folder, const RunRecord& record) {
   for (std::size_t i = files.size() > kKeptLatestRuns ? files.size() - kKeptLatestRuns : 0;
        i < files.size(); ++i)
     keep.insert(files[i].number);
-  std::vector<const RunFile*> by_score;
-  for (const RunFile& f : files) by_score.push_back(&f);
-  std::stable_sort(by_score.begin(), by_score.end(), [](const RunFile* a, const RunFile* b) {
-    return a->record.score > b->record.score;
-  });
-  for (std::size_t i = 0; i < by_score.size() && i < kKeptBestRuns; ++i)
-    keep.insert(by_score[i]->number);
+  SortBestFirst(files);
+  for (std::size_t i = 0; i < files.size() && i < kKeptBestRuns; ++i) keep.insert(files[i].number);
   for (const RunFile& f : files)
     if (!keep.contains(f.number)) fs::remove(f.path, ec);
   file.SyncFolder();

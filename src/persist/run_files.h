@@ -29,6 +29,10 @@ std::string KeepRunRecord(const std::string& folder, const RunRecord& record);
 // names, damaged, larger than a record can be) are left out, and left alone.
 std::vector<RunFile> ListRunRecords(const std::string& folder);
 
+// Puts records in the order the folder ranks them: the best score first, the older of equal
+// ones first.
+void SortBestFirst(std::vector<RunFile>& files);
+
 // The record with the best score (the older of equal ones), if any.
 std::optional<RunFile> BestRunRecord(const std::string& folder);
 

@@ -101,6 +101,12 @@ std::uint64_t RaceDataDigest(const TImageList& race_images) {
   return h;
 }
 
+void PlayRecordedTick(TRaceHost& host, const RunTick& tick) {
+  // The game pauses a driving race when the window goes behind another, between ticks.
+  if (tick.focus_pause && host.World().Race.RaceActive) PauseForFocusLoss(host);
+  RaceFrame(host, static_cast<int>(tick.lag));
+}
+
 ReplayOutcome VerifyRun(const RunRecord& record, const TImageList& race_images) {
   ReplayOutcome out;
   out.score = record.score;
@@ -130,11 +136,8 @@ ReplayOutcome VerifyRun(const RunRecord& record, const TImageList& race_images) 
             "the run ends after " + std::to_string(i) + " of its " + std::to_string(n) + " ticks";
         break;
       }
-      const RunTick& tick = record.ticks[i];
-      // The game pauses a driving race when the window goes behind another, between ticks.
-      if (tick.focus_pause && race.RaceActive) PauseForFocusLoss(*host);
-      host->SetTick(tick);
-      RaceFrame(*host, static_cast<int>(tick.lag));
+      host->SetTick(record.ticks[i]);
+      PlayRecordedTick(*host, record.ticks[i]);
       out.ticks = static_cast<int>(i + 1);
     }
     if (out.reason.empty() && host->State() == state::Race)

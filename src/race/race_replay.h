@@ -8,6 +8,7 @@
 
 #include "archive/image_list.h"
 #include "persist/run_record.h"
+#include "race/race_host.h"
 
 namespace trakvolt {
 
@@ -30,6 +31,11 @@ struct ReplayOutcome {
   std::string reason;  // why it is not verified, for people
   bool Verified() const { return verdict == Verdict::Verified; }
 };
+
+// One recorded tick through the race, in the order the game's own tick ran it: the pause the
+// window's focus caused between ticks (when the race was driving), then the race frame with the
+// tick's lag. The tick's input states and Ctrl must already be what the race reads.
+void PlayRecordedTick(TRaceHost& host, const RunTick& tick);
 
 // Plays the record's run through the race code and compares the result with the recorded one.
 ReplayOutcome VerifyRun(const RunRecord& record, const TImageList& race_images);

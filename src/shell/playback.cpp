@@ -48,18 +48,15 @@ void TMForm::PlaybackTick() {
     return;
   }
   const RunTick& tick = run.record.ticks[run.next++];
-  // The same order as the game's own tick: the focus pause between ticks, then the frame.
-  if (tick.focus_pause && RaceState.RaceActive) PauseForFocusLoss(RaceHost);
   MInput.Override(InputStates(tick.states));
   run.ctrl = tick.ctrl;
-  const int lag = static_cast<int>(tick.lag);
   if (run.kind == PlaybackKind::Watch) {
-    RaceFrame(RaceHost, lag);
+    PlayRecordedTick(RaceHost, tick);
     return;
   }
   // A demo that fails is only a demo less: the menu comes back without an error box.
   try {
-    RaceFrame(RaceHost, lag);
+    PlayRecordedTick(RaceHost, tick);
   } catch (const std::exception&) {
     if (Attract.back) Attract.rejected.insert(Attract.back->source);
     EndDemo();
@@ -134,10 +131,7 @@ std::optional<RunRecord> TMForm::ChooseDemoRecord(std::string& source) {
   } catch (const std::exception&) {
     // an unreadable folder holds no demo
   }
-  // The best score first, the older of equal ones, as BestRunRecord chooses.
-  std::stable_sort(runs.begin(), runs.end(), [](const RunFile& a, const RunFile& b) {
-    return a.record.score > b.record.score;
-  });
+  SortBestFirst(runs);
   for (RunFile& run : runs) {
     if (Attract.rejected.contains(run.path)) continue;
     if (replays_here(run.record)) {

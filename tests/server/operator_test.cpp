@@ -22,9 +22,9 @@ JobResult RunJob(ServerOptions options, ScoreStore& store) {
 
 TEST_F(ScoreServerTest, TheOperatorListsAndRemovesResults) {
   Start();
-  ASSERT_EQ(store->Submit(Token(), {0, "GOOD", 50, "LATVIA", 0, ""}, "203.0.113.5", 1800000000),
+  ASSERT_EQ(store->Submit(Token(), Row("GOOD", 50, "LATVIA"), "203.0.113.5", 1800000000),
             SubmitOutcome::Stored);
-  ASSERT_EQ(store->Submit(Token(), {0, "RUDE\x01", 90, "", 0, ""}, "2001:db8::7", 1800000060),
+  ASSERT_EQ(store->Submit(Token(), Row("RUDE\x01", 90), "2001:db8::7", 1800000060),
             SubmitOutcome::Stored);
   ServerOptions job = options;
   job.command = ServerCommand::List;
@@ -57,7 +57,7 @@ TEST_F(ScoreServerTest, TheOperatorListsAndRemovesResults) {
 TEST_F(ScoreServerTest, TheOperatorBacksUpALiveDatabase) {
   if (db.starts_with("postgresql://")) GTEST_SKIP() << "PostgreSQL is backed up with pg_dump";
   Start();
-  ASSERT_EQ(store->Submit(Token(), {0, "KEPT", 50, "", 0, ""}, "203.0.113.5", 1800000000),
+  ASSERT_EQ(store->Submit(Token(), Row("KEPT", 50), "203.0.113.5", 1800000000),
             SubmitOutcome::Stored);
   ServerOptions job = options;
   job.command = ServerCommand::Backup;

@@ -90,10 +90,10 @@ TEST_F(ScoreServerTest, RowsFromOutsideStayValidOnThePageAndInTheJson) {
                                 "A\x01\x1B[31m\x7F\xC2\x85Z"
                               : "\xFF"
                                 "A\x01\x1B[31m\x7F\xC2\x85\xED\xA0\x80Z\xE2\x82";
-  ASSERT_EQ(store->Submit(Token(), {0, bad, 7, bad, 0, ""}, "127.0.0.1", now_ms / 1000),
+  ASSERT_EQ(store->Submit(Token(), Row(bad, 7, bad), "127.0.0.1", now_ms / 1000),
             SubmitOutcome::Stored);
   const std::string long_name(10000, 'W');
-  ASSERT_EQ(store->Submit(Token(), {0, long_name, 6, "", 0, ""}, "127.0.0.1", now_ms / 1000),
+  ASSERT_EQ(store->Submit(Token(), Row(long_name, 6), "127.0.0.1", now_ms / 1000),
             SubmitOutcome::Stored);
   for (const char* target : {"/api/scores", "/cgi/version.pl?prg=Trakvolt&show&type=0"}) {
     const std::string body = Get(target).body;

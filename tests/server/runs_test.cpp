@@ -66,7 +66,9 @@ TEST_F(ScoreServerTest, GenuineRunsAreVerifiedForgedOnesRejectedOthersLeftUnveri
     EXPECT_NE(r.name, "FORGED");
     EXPECT_EQ(r.state, r.name == "GENUINE" ? RunState::Verified : RunState::Unverified);
     if (r.name == "GENUINE") genuine_id = r.id;
-    if (r.name == "OTHER") EXPECT_NE(r.found.find("rules"), std::string::npos) << r.found;
+    if (r.name == "OTHER") {
+      EXPECT_NE(r.found.find("rules"), std::string::npos) << r.found;
+    }
   }
   const auto rejected = store->Top(10, "", RowSet::Rejected);
   ASSERT_EQ(rejected.size(), 1u);

@@ -28,6 +28,15 @@
 
 namespace trakvolt::server::testing {
 
+// A result as a test submits it: the rest of the row is the store's to fill.
+inline ScoreRow Row(std::string name, std::int32_t score, std::string country = "") {
+  ScoreRow row;
+  row.name = std::move(name);
+  row.score = score;
+  row.country = std::move(country);
+  return row;
+}
+
 struct HttpAnswer {
   long status = 0;  // 0 when the request failed
   std::string body;

@@ -142,7 +142,7 @@ TEST_F(ScoreServerTest, DatabaseMadeBeforeSchemaVersionsIsUpgradedInPlace) {
       pg ? "8615ea1acd71b4fb16d94fec4c11a0ad" : "90217b18cf81b646d91e7cdfb1df40ae";
   const std::int64_t before_expiry = 1797006000;
   EXPECT_TRUE(store->TokenValid(left, before_expiry));
-  EXPECT_EQ(store->Submit(left, {0, "NEW", 5000, "LATVIA", 0, ""}, "198.51.100.7", before_expiry),
+  EXPECT_EQ(store->Submit(left, Row("NEW", 5000, "LATVIA"), "198.51.100.7", before_expiry),
             SubmitOutcome::Stored);
   EXPECT_EQ(store->Top(1, "")[0].id, 6);
   EXPECT_EQ(Names(store->Top(10, "LATVIA")), "NEW ACE ZED ");
@@ -206,9 +206,8 @@ TEST_F(ScoreServerTest, StoreWhoseFileIsRemovedOrReplacedSaysSoAndStoresNothing)
     s->IssueToken("0123456789abcdef0123456789abcdef", "127.0.0.1", 100, 700, 10);
     f.fault(path);
     EXPECT_NE(s->WriteProblem().find(f.what), std::string::npos) << s->WriteProblem();
-    EXPECT_THROW(
-        s->Submit("0123456789abcdef0123456789abcdef", {0, "ACE", 5, "", 0, ""}, "127.0.0.1", 200),
-        std::runtime_error);
+    EXPECT_THROW(s->Submit("0123456789abcdef0123456789abcdef", Row("ACE", 5), "127.0.0.1", 200),
+                 std::runtime_error);
   }
 }
 
@@ -256,8 +255,8 @@ TEST_F(ScoreServerTest, OldestUnusedTokensOfAKeyMakeRoomForANewOne) {
 TEST_F(ScoreServerTest, ResultsShowTheirAddressAndAreRemovedById) {
   store = OpenScoreStore(db);
   for (const char* t : {"a", "b"}) store->IssueToken(t, "k", 0, 100, 10);
-  ASSERT_EQ(store->Submit("a", {0, "ACE", 5, "", 0, ""}, "203.0.113.5", 1), SubmitOutcome::Stored);
-  ASSERT_EQ(store->Submit("b", {0, "BOB", 9, "", 0, ""}, "2001:db8::1", 1), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("a", Row("ACE", 5), "203.0.113.5", 1), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("b", Row("BOB", 9), "2001:db8::1", 1), SubmitOutcome::Stored);
   const auto rows = store->Top(10, "");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].address, "2001:db8::1");
@@ -277,7 +276,7 @@ TEST_F(ScoreServerTest, BackupOfALiveDatabaseHoldsItsCommittedRows) {
   for (int i = 0; i < 3; ++i) {
     const std::string token = "t" + std::to_string(i);
     store->IssueToken(token, "k", 0, 100, 10);
-    store->Submit(token, {0, "R" + std::to_string(i), i, "", 0, ""}, "127.0.0.1", 1);
+    store->Submit(token, Row("R" + std::to_string(i), i), "127.0.0.1", 1);
   }
   // Another process halfway through a write: its row is not in the copy.
   RawDb other(db);
@@ -302,8 +301,7 @@ TEST_F(ScoreServerTest, ReadsAnswerWhileAWriteWaitsForAnotherConnection) {
   std::atomic<bool> submitted{false};
   std::thread writer([&] {
     try {
-      EXPECT_EQ(store->Submit("t", {0, "ACE", 5, "", 0, ""}, "127.0.0.1", 1),
-                SubmitOutcome::Stored);
+      EXPECT_EQ(store->Submit("t", Row("ACE", 5), "127.0.0.1", 1), SubmitOutcome::Stored);
     } catch (const std::exception& e) {
       ADD_FAILURE() << "the write failed: " << e.what();
     }

@@ -62,9 +62,8 @@ int Verify(int argc, char** argv) {
     trakvolt::ReplayOutcome outcome;
     try {
       outcome = trakvolt::VerifyRun(trakvolt::ReadRunRecordFile(file), images);
-    } catch (const trakvolt::RunRecordError& e) {
-      outcome.reason = std::string("damaged: ") + e.what();
     } catch (const std::exception& e) {
+      // Not readable as a record: its bytes break the layout, or the file is no file to read.
       outcome.reason = std::string("damaged: ") + e.what();
     }
     const std::string line = trakvolt::OutcomeLine(outcome);
